@@ -8,6 +8,8 @@
 #include "core/SettingsPlace.h"
 #include "mainwin/CopyStrips.h"
 #include "mainwin/CorrectionTab.h"
+#include "mainwin/RecentFilesMenu.h"
+#include "mainwin/WindowPlacement.h"
 #include "platform/MessageBox.h"
 
 #include <QHash>
@@ -43,6 +45,7 @@ class FindBar;
 class PasteTarget;
 class LinkLauncher;
 class ClipboardPanel;
+class BookmarkMenu;
 
 // The settings dialog as the window knows it: made by the program entry after the window, shown by the
 // settings command.
@@ -72,10 +75,6 @@ public:
     void RowHeight();
     // Every message box of the main window goes through here, placed over the window.
     int MsgDlgCenter(const QString& msg, MsgDlgType dlgType, MsgDlgButtons buttons, int helpCtx);
-    // Pulls the window, frame included, into the work area fixed at start-up.
-    void FitToWorkArea(QWidget* f);
-    // A window's rectangle with its frame, in screen coordinates.
-    static QRect outerRect(const QWidget* w);
 
     // Loads a document; the central operation behind every way of opening one.
     void OpenDocument(const QString& path);
@@ -119,7 +118,6 @@ public:
     CorrectionEditor* correctionEditor() { return m_correction->correctionEditor(); }
     bool correctionsPending() const { return m_correction->correctionsPending(); }
     TSTS copyState() const { return m_copyStrips->state(); }
-    QRect rcTV; // work area of the screen nearest the window, fixed at start-up
 
     // The settings, read at start and written at exit; the settings dialog hands back a changed copy, and
     // the list, its rules and the paste target follow at once.
@@ -166,28 +164,19 @@ public:
     QAction* EditPaste1 = nullptr;
     QAction* EditDelete1 = nullptr;
 
-    const RecentFiles& UsedFL() const { return m_usedFL; }
-    QString wDir;
-    QString wDirS;
-    int TopI = 0;
-    int FukugenWidth = 0;
-    int FukugenHeight = 0;
+    const RecentFiles& UsedFL() const { return m_recentFiles->UsedFL(); }
 
     // Commands (handlers keep their names).
     void ActRefreshExecute();
     void FileOpenExecute();
     void FileOpenAccept(const QString& path);
-    // A recent-files slot (0 to 9) chosen.
-    void ActF0Execute(int slot);
-    void ActSI0Execute(QAction* sender);
     void ActMenuExecute();
     void ActNoteExecute();
     void ActFolderExecute();
-    void ActShukuGenExecute();
     void ActSetteiExecute();
     void ActHelpExecute();
     void ActExitExecute();
-    bool isShrunk() const { return m_shrunk; }
+    bool isShrunk() const { return m_placement->isShrunk(); }
     void BtnRirekiClick();
     void BtnSioriClick();
     void ActSelAllExecute();
@@ -238,11 +227,6 @@ private:
     void SettingsNotWritten(const QString& reason);
     // Writes the settings file where there is a place for it.
     void SaveSettings();
-    // The window's frame: the native window's once it is framed, else what the desktop said ahead.
-    QMargins frameMargins() const;
-    QRect outerRectNow() const;
-    // Gives the window an outer rectangle (frame included).
-    void placeOuterRect(const QRect& outer);
 
     // Building the window.
     void CreateComponents();
@@ -278,18 +262,15 @@ private:
     // The document changed on disk (diskfollow.cpp): read again as F4 does, unless corrections are
     // pending; a file that has gone is marked in the title.
     void DocumentChangedOnDisk();
-    void OnUsedFLChange();
-    // Fills the 26 bookmark commands from the lines just loaded.
-    void ScanBookmarks();
 
     void ConnectCopyGesture();
     QString settingsFilePath() const;
 
     Platform& m_platform;
     SettingsHolder m_settings;
-    RecentFiles m_usedFL;
-    std::array<QAction*, RecentFiles::Size> MRUL{};
-    std::array<QAction*, 26> SIL{};
+    QString wDir;  // the program folder, the current folder from start-up on
+    QString wDirS; // the same without its final "/", as the settings file stores it
+    int TopI = 0;  // the top row the settings file holds, for the first document shown
     LineListModel* m_model = nullptr;
     LineDelegate* m_delegate = nullptr;
     ModalWatcher* m_modalWatcher = nullptr;
@@ -299,12 +280,9 @@ private:
     QHash<QMenu*, QList<QAction*>> m_menuCommands; // the commands each popup menu shows
     QString m_applicationTitle = QStringLiteral("Kopix");
     bool m_shown = false;
-    bool m_shrunk = false;
-    bool m_sessionEnding = false;       // closing for a logout or a signal: no questions any more
-    bool m_closeAsking = false;         // a close is under way and may be asking a question
-    std::optional<QRect> m_rectAtClose; // the window's rectangle when the close was accepted, written at exit
-    QMargins m_frame;                   // the frame the desktop said it would put around the window
-    SettingsPlace m_place;              // where the settings file and the first-run sample live
+    bool m_sessionEnding = false;           // closing for a logout or a signal: no questions any more
+    bool m_closeAsking = false;             // a close is under way and may be asking a question
+    SettingsPlace m_place;                  // where the settings file and the first-run sample live
     DocumentWatcher* m_watcher = nullptr;   // follows the document on display on disk
     FindBar* m_findBar = nullptr;           // finds a text in the list
     PasteTarget* m_pasteTarget = nullptr;   // the window the user came from: pasting there, the global key
@@ -312,6 +290,9 @@ private:
     CorrectionTab* m_correction = nullptr;  // the correction tab: the editor, its commands and the save
     LinkLauncher* m_linkLauncher = nullptr; // double-clicked http rows to the browser
     ClipboardPanel* m_clipboardPanel = nullptr; // the status bar follows the clipboard and NumLock
+    WindowPlacement* m_placement = nullptr;     // the work area, the frame, the shrunk state
+    RecentFilesMenu* m_recentFiles = nullptr;   // the recent files as commands
+    BookmarkMenu* m_bookmarks = nullptr;        // the ☆ lines as jump commands
     QStringList m_kopixRejected;                // [Kopix] values of the settings file that made no sense
     bool m_independentCopy = false;             // another Kopix writes the settings file
     bool m_firstRun = false;                    // the settings file held none of the window's settings

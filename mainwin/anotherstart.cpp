@@ -2,6 +2,7 @@
 #include "mainwin/UfC.h"
 
 #include "core/PathRules.h"
+#include "core/WindowGeometry.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -39,13 +40,14 @@ void TfC::setIndependentCopy() {
     // Both read the same place from the settings file, and the running one, on top too, would hide this
     // one exactly: it goes a title bar's height down and right, as desktops cascade windows (up and left
     // where the work area ends).
-    const int titleBar = frameMargins().top();
+    const int titleBar = m_placement->frameMargins().top();
     const int step = titleBar > 0 ? titleBar : 24;
-    const QRect outer = outerRectNow();
-    QRect moved = fitToWorkArea(outer.translated(step, step), rcTV);
+    const QRect outer = m_placement->outerRectNow();
+    const QRect workArea = m_placement->workArea();
+    QRect moved = fitToWorkArea(outer.translated(step, step), workArea);
     if (moved.topLeft() == outer.topLeft())
-        moved = fitToWorkArea(outer.translated(-step, -step), rcTV);
-    placeOuterRect(moved);
+        moved = fitToWorkArea(outer.translated(-step, -step), workArea);
+    m_placement->placeOuterRect(moved);
     SetDocCaption(windowTitle() == QLatin1String("Kopix") ? QString()
                                                           : fileNamePart(displayedDocumentPath()));
 }

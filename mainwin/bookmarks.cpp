@@ -1,31 +1,36 @@
-// The bookmarks: every line holding "☆", up to 26 of them lettered A to Z, as jump commands.
-#include "mainwin/UfC.h"
+#include "mainwin/BookmarkMenu.h"
 
 #include "core/Bookmarks.h"
 #include "mainwin/DocumentListView.h"
-#include "mainwin/LineListModel.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
-#include <QToolButton>
 
 namespace kopix {
 
-void TfC::ScanBookmarks() {
-    // Captions are measured in the list's font, as the lines are drawn.
-    const QFontMetrics metrics(LBox->font());
+BookmarkMenu::BookmarkMenu(QWidget& window, DocumentListView& list) : QObject(&window), m_list(list) {
+    static_assert(MaxBookmarks == 26);
+    for (size_t i = 0; i < SIL.size(); ++i) {
+        QAction* slot = window.findChild<QAction*>(QStringLiteral("ActSI%1").arg(i));
+        SIL[i] = slot;
+        connect(slot, &QAction::triggered, this, [this, slot] { ActSI0Execute(slot); });
+    }
+    ActSINasi = window.findChild<QAction*>(QStringLiteral("ActSINasi"));
+    ActSINasi->setEnabled(false);
+}
+
+void BookmarkMenu::ScanBookmarks(const LineStore& lines) {
+    const QFontMetrics metrics(m_list.font());
     const TextWidth width = [&metrics](QStringView text) {
         return metrics.horizontalAdvance(text.toString());
     };
-    const std::vector<qsizetype> found = bookmarkLines(lines(), int(SIL.size()));
+    const std::vector<qsizetype> found = bookmarkLines(lines, int(SIL.size()));
     for (size_t slot = 0; slot < SIL.size(); ++slot) {
         QAction* action = SIL[slot];
-        if (!action)
-            continue;
         if (slot < found.size()) {
             const qsizetype line = found[slot];
-            action->setText(bookmarkCaption(int(slot), lines().line(line), width, 240));
+            action->setText(bookmarkCaption(int(slot), lines.line(line), width, 240));
             action->setData(line); // the bookmark's line number
         }
         action->setVisible(slot < found.size());
@@ -33,17 +38,20 @@ void TfC::ScanBookmarks() {
     ActSINasi->setVisible(found.empty());
 }
 
-void TfC::ActSI0Execute(QAction* sender) {
-    const int line = sender->data().toInt();
-    if (line < 0 || line >= m_model->rowCount())
-        return;
-    // The line at the top as far as the list scrolls, the caret on it; selection and copy state stay.
-    LBox->setTopRow(line);
-    LBox->selectionModel()->setCurrentIndex(m_model->index(line, 0), QItemSelectionModel::NoUpdate);
+void BookmarkMenu::hideBookmarks() {
+    for (QAction* slot : SIL)
+        slot->setVisible(false);
+    ActSINasi->setVisible(true);
 }
 
-void TfC::BtnSioriClick() {
-    DropDown(PopShiori, BtnSiori);
+void BookmarkMenu::ActSI0Execute(QAction* sender) {
+    const int line = sender->data().toInt();
+    const QAbstractItemModel* model = m_list.model();
+    if (!model || line < 0 || line >= model->rowCount())
+        return;
+    // Selection and copy state stay.
+    m_list.setTopRow(line);
+    m_list.selectionModel()->setCurrentIndex(model->index(line, 0), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace kopix

@@ -88,34 +88,24 @@ void TfC::CreateActions() {
     ActShukuGen = named("ActShukuGen");
     ActHelp = named("ActHelp");
     ActExit = named("ActExit");
-    ActFNasi = named("ActFNasi");
-    ActSINasi = named("ActSINasi");
     EditSync = named("EditSync");
     EditUndo1 = named("EditUndo1");
     EditCut1 = named("EditCut1");
     EditCopy1 = named("EditCopy1");
     EditPaste1 = named("EditPaste1");
     EditDelete1 = named("EditDelete1");
-    ActFNasi->setEnabled(false);
-    ActSINasi->setEnabled(false);
-    for (int i = 1; i < RecentFiles::Size; ++i)
-        named(qPrintable(QStringLiteral("ActF%1").arg(i)))->setVisible(false);
-
-    for (int i = 0; i < 26; ++i) {
-        QAction* slot = named(qPrintable(QStringLiteral("ActSI%1").arg(i)));
-        connect(slot, &QAction::triggered, this, [this, slot] { ActSI0Execute(slot); });
-    }
-    for (int i = 0; i < RecentFiles::Size; ++i) {
-        QAction* slot = named(qPrintable(QStringLiteral("ActF%1").arg(i)));
-        connect(slot, &QAction::triggered, this, [this, i] { ActF0Execute(i); });
-    }
     connect(FileOpen, &QAction::triggered, this, &TfC::FileOpenExecute);
     connect(ActNote, &QAction::triggered, this, &TfC::ActNoteExecute);
     connect(ActRefresh, &QAction::triggered, this, &TfC::ActRefreshExecute);
     connect(ActFolder, &QAction::triggered, this, &TfC::ActFolderExecute);
     connect(ActSettei, &QAction::triggered, this, &TfC::ActSetteiExecute);
     connect(named("ActFind"), &QAction::triggered, this, &TfC::ActFindExecute);
-    connect(ActShukuGen, &QAction::triggered, this, &TfC::ActShukuGenExecute);
+    connect(ActShukuGen, &QAction::triggered, m_placement, &WindowPlacement::ActShukuGenExecute);
+    connect(m_placement, &WindowPlacement::shrunkChanged, this, [this](bool shrunk) {
+        for (QToolButton* button : {BtnShukugen, BtnShukugen2})
+            if (button)
+                button->setChecked(shrunk);
+    });
     connect(ActHelp, &QAction::triggered, this, &TfC::ActHelpExecute);
     connect(ActExit, &QAction::triggered, this, &TfC::ActExitExecute);
     // Every command's key works wherever the focus is in the window.
@@ -126,7 +116,7 @@ void TfC::CreateActions() {
 
 void TfC::ActNoteExecute() {
     // The editor program named in the settings when there is one, else the desktop's own choice.
-    const QString document = m_usedFL.entry(0);
+    const QString document = m_recentFiles->entry(0);
     if (!fileExists(document))
         return;
     if (const QString& editor = settings().editorPath; isRunnableProgram(editor)) {
@@ -140,7 +130,7 @@ void TfC::ActNoteExecute() {
 
 void TfC::ActFolderExecute() {
     // The folder of the document on display in the file manager; not looked at first.
-    const QString folder = folderPart(m_usedFL.entry(0));
+    const QString folder = folderPart(m_recentFiles->entry(0));
     if (const QString failure = m_platform.openWithDesktop(folder, DesktopTarget::Folder); !failure.isEmpty())
         ReportNotOpened(folder, failure);
 }
@@ -151,24 +141,6 @@ void TfC::ReportNotOpened(const QString& target, const QString& reason) {
 
 void TfC::ReportNotStarted(const QString& program) {
     MsgDlgCenter(program + QStringLiteral("\r\nを起動できません。"), MsgDlgType::Error, mbOK, 0);
-}
-
-void TfC::ActShukuGenExecute() {
-    m_shrunk = !m_shrunk;
-    for (QToolButton* button : {BtnShukugen, BtnShukugen2})
-        if (button)
-            button->setChecked(m_shrunk);
-    // Sizes are the window's outer ones; it keeps its place and is not fitted into the work area.
-    const QSize frame = size().grownBy(frameMargins()) - size();
-    const QPoint place = pos();
-    if (m_shrunk) {
-        FukugenWidth = width() + frame.width();
-        FukugenHeight = height() + frame.height();
-        resize(minimumSize());
-    } else {
-        resize(QSize(FukugenWidth, FukugenHeight) - frame);
-    }
-    move(place);
 }
 
 void TfC::ActSetteiExecute() {

@@ -6,6 +6,7 @@
 #include "core/FileWriter.h"
 #include "core/PathBytes.h"
 #include "core/PathRules.h"
+#include "mainwin/BookmarkMenu.h"
 #include "mainwin/DocumentListView.h"
 #include "mainwin/DocumentWatcher.h"
 #include "mainwin/LineListModel.h"
@@ -57,11 +58,11 @@ QString notFoundText(const QString& path) {
 
 void TfC::OpenDocument(const QString& path) {
     m_correction->forgetSavedDocument();
-    const int found = m_usedFL.indexOf(path);
+    const int found = m_recentFiles->indexOf(path);
     // A folder, a pipe or a device of that name is there but is no document: the read says why.
     if (!pathExists(path)) {
         MsgDlgCenter(notFoundText(path), MsgDlgType::Warning, mbOK, 0);
-        m_usedFL.documentMissing(found);
+        m_recentFiles->documentMissing(found);
         return;
     }
     DocumentReadResult read = readDocument(path);
@@ -74,7 +75,7 @@ void TfC::OpenDocument(const QString& path) {
 }
 
 void TfC::ShowDocument(const QString& path, LoadedDocument document) {
-    const int found = m_usedFL.indexOf(path);
+    const int found = m_recentFiles->indexOf(path);
     const bool noRows = document.lines.count() == 0;
     m_correction->BarCorrections(correctionBar(document.lines, m_platform.memoryBytes()), document.lines);
     ShowLines(std::move(document.lines));
@@ -83,11 +84,10 @@ void TfC::ShowDocument(const QString& path, LoadedDocument document) {
     SetDocCaption(fileNamePart(path));
     // Reopening entry 0 leaves the list as it is; the menu is rebuilt all the same, since the placeholder
     // may have hidden it.
-    if (!m_usedFL.documentOpened(path, found))
-        OnUsedFLChange();
+    m_recentFiles->documentOpened(path, found);
     if (found == 0 && TopI < m_model->rowCount())
         LBox->setTopRow(TopI);
-    ScanBookmarks();
+    m_bookmarks->ScanBookmarks(lines());
     m_copyStrips->SetSTS(TSTS::Sel0);
     EnableDocActions(true);
     // From now on the list follows the file on disk; the editor holds what was read.
@@ -140,14 +140,8 @@ void TfC::ShowNoDocument() {
     }
     m_correction->BarCorrections(CorrectionBar::None, {});
     m_model->setLines(LineStore::fromLines({placeholderLine1, placeholderLine2, placeholderLine3}));
-    for (QAction* slot : SIL)
-        if (slot)
-            slot->setVisible(false);
-    ActSINasi->setVisible(true);
-    for (QAction* slot : MRUL)
-        if (slot)
-            slot->setVisible(false);
-    ActFNasi->setVisible(true);
+    m_bookmarks->hideBookmarks();
+    m_recentFiles->hideEntries();
     m_copyStrips->SetSTS(TSTS::Sel0);
     EnableDocActions(false);
 }
@@ -172,7 +166,7 @@ void TfC::EnableDocActions(bool enabled) {
 }
 
 void TfC::ActRefreshExecute() {
-    const QString path = m_usedFL.entry(0);
+    const QString path = m_recentFiles->entry(0);
     // The list still shows a file that has gone (deleted, moved, its drive taken out).
     if (!fileExists(path)) {
         if (!path.isEmpty())
@@ -209,7 +203,7 @@ void TfC::ActRefreshExecute() {
 void TfC::FileOpenExecute() {
     // The dialog starts in the folder of the document on display; without one, in the user's documents
     // (the program folder, the current one, is no place to look for them).
-    const QString entry = m_usedFL.entry(0);
+    const QString entry = m_recentFiles->entry(0);
     QFileDialog dialog(this, QString(), entry.isEmpty() ? userDocumentsFolder() : folderPart(entry),
                        QStringLiteral("テキスト ファイル (*.txt)"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));

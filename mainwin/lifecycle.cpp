@@ -7,6 +7,7 @@
 #include "core/PathRules.h"
 #include "core/SettingsPlace.h"
 #include "core/WindowGeometry.h"
+#include "mainwin/BookmarkMenu.h"
 #include "mainwin/ClipboardPanel.h"
 #include "mainwin/Colors.h"
 #include "mainwin/CorrectionEditor.h"
@@ -62,9 +63,15 @@ TfC::TfC(Platform& platform, const QStringList& arguments, QWidget* parent)
     setWindowTitle(QStringLiteral("Kopix"));
     setFont(designFont(WindowFace, 14));
     m_hints = new HintController(this);
+    m_placement = new WindowPlacement(m_platform, *this, this);
     CreateComponents();
     CreateActions();
     CreateMenus();
+    m_recentFiles = new RecentFilesMenu(*this, [this](const QString& path) {
+        if (m_correction->SavePendingCorrections())
+            OpenDocument(path);
+    });
+    m_bookmarks = new BookmarkMenu(*this, *LBox);
     SetUpCorrectionTab();
     ConnectCopyGesture();
     m_modalWatcher = new ModalWatcher([this] { AppEventModalBegin(); }, [this] { AppEventModalEnd(); }, this);
@@ -183,26 +190,19 @@ void TfC::FormCreate(const QStringList& arguments) {
     // Beside the program for a portable copy, in the user's folders for an installed one.
     m_place = settingsPlaceOfProgram(wDir);
 
-    // The recent files start empty; the window cannot shrink below five tool buttons each way.
-    m_usedFL.fillWithoutNotice({});
+    // The window cannot shrink below five tool buttons each way.
     setMinimumSize(minimumClientSize(BtnMenu->size()));
 
     // The settings.
     ReadSettingsFile();
 
-    // Recent-file and bookmark slots, found by name.
-    for (int i = 0; i < RecentFiles::Size; ++i)
-        MRUL[size_t(i)] = findChild<QAction*>(QStringLiteral("ActF%1").arg(i));
-    m_usedFL.setOnChanged([this] { OnUsedFLChange(); });
-    OnUsedFLChange();
-    for (int i = 0; i < int(SIL.size()); ++i)
-        SIL[size_t(i)] = findChild<QAction*>(QStringLiteral("ActSI%1").arg(i));
+    m_recentFiles->OnUsedFLChange();
 
     // The start document.
     if (!firstArgument.isEmpty())
         OpenRequested(firstArgument);
-    if (m_model->rowCount() == 0 && !m_usedFL.entry(0).isEmpty())
-        OpenDocument(m_usedFL.entry(0));
+    if (m_model->rowCount() == 0 && !m_recentFiles->entry(0).isEmpty())
+        OpenDocument(m_recentFiles->entry(0));
     if (m_model->rowCount() == 0)
         ShowNoDocument();
 
@@ -234,7 +234,7 @@ void TfC::showEvent(QShowEvent* event) {
 
 void TfC::FormShow() {
     // The window was fitted before it had a frame; where the desktop already gave it one, fit the frame too.
-    FitToWorkArea(this);
+    m_placement->FitToWorkArea();
     LBox->setFocus();
     // Close requests reach the native window first (eventFilter).
     windowHandle()->installEventFilter(this);
@@ -265,8 +265,7 @@ void TfC::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // Taken now, while the window still has its frame; written at exit.
-    m_rectAtClose = m_platform.normalRectangle(this);
+    m_placement->noteClose();
     event->accept();
 }
 
@@ -322,51 +321,9 @@ int TfC::MsgDlgCenter(const QString& msg, MsgDlgType dlgType, MsgDlgButtons butt
     request.type = dlgType;
     request.buttons = buttons;
     request.helpContext = helpCtx;
-    // Before the window manager has framed the window (a box shown while starting), the restored outer
-    // rectangle: the position and the frame the window manager said it would put around the window.
-    const QWindow* handle = windowHandle();
-    const bool framed = handle && isVisible() && !handle->frameMargins().isNull();
-    request.place = messageBoxPlace(framed ? outerRect(this) : outerRectNow());
+    request.place = messageBoxPlace(m_placement->rectForBoxes());
     request.owner = this;
     return m_platform.showMessage(request);
-}
-
-QRect TfC::outerRect(const QWidget* w) {
-    // The native window knows its frame as soon as the window manager has framed it; QWidget's own
-    // frame geometry can lag behind that.
-    if (const QWindow* handle = w->windowHandle(); handle && w->isVisible())
-        return handle->frameGeometry();
-    return w->frameGeometry();
-}
-
-QMargins TfC::frameMargins() const {
-    // Once the window is framed the native window knows its frame; before, the window manager's answer
-    // to the question asked at start-up.
-    if (const QWindow* handle = windowHandle(); handle && isVisible() && !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    return m_frame;
-}
-
-QRect TfC::outerRectNow() const {
-    // A top-level's position is its frame's, also while Qt does not know the frame yet.
-    return QRect(pos(), size().grownBy(frameMargins()));
-}
-
-void TfC::placeOuterRect(const QRect& outer) {
-    const QSize client = outer.size().shrunkBy(frameMargins());
-    if (client != size())
-        resize(client);
-    move(outer.topLeft());
-}
-
-void TfC::FitToWorkArea(QWidget* f) {
-    // The main window is the only window fitted; its frame must end inside the work area too.
-    if (f != this)
-        return;
-    const QRect outer = outerRectNow();
-    const QRect fitted = fitToWorkArea(outer, rcTV);
-    if (fitted != outer)
-        placeOuterRect(fitted);
 }
 
 void TfC::RowHeight() {

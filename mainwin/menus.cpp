@@ -260,6 +260,14 @@ void TfC::ActMenuExecute() {
     DropDown(PupMenu, BtnMenu);
 }
 
+void TfC::BtnRirekiClick() {
+    DropDown(PupFiles, BtnRireki);
+}
+
+void TfC::BtnSioriClick() {
+    DropDown(PopShiori, BtnSiori);
+}
+
 void TfC::PopupFromKeyboard(QMenu* controlMenu) {
     QAbstractScrollArea* control = controlMenu == PupMemo ? static_cast<QAbstractScrollArea*>(Memo1()) : LBox;
     const QRect caret = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();

@@ -17,8 +17,8 @@ namespace kopix {
 void TfC::ReadSettingsFile() {
     const ProfileFile ini = ProfileFile::load(settingsFilePath());
     // Sizes in the settings file are outer sizes; the frame is asked for before the window is shown.
-    m_frame = m_platform.frameExtents(this);
-    const QSize frameExtra(m_frame.left() + m_frame.right(), m_frame.top() + m_frame.bottom());
+    const QMargins frame = m_placement->askFrame();
+    const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
 
     StartupDefaults defaults;
     defaults.outerWidth = width() + frameExtra.width();
@@ -32,17 +32,13 @@ void TfC::ReadSettingsFile() {
         readSettings(ini, defaults, wDirS, fileExists, m_place.portable, &m_kopixRejected);
     m_firstRun = isFirstRun(ini);
 
-    // Size and position, pulled into the work area of the nearest screen before the window takes them:
-    // a hand-edited position may lie anywhere in the 32-bit range.
-    const WindowRect wanted(s.left, s.top, s.width, s.height);
-    rcTV = m_platform.workAreaNear(wanted.bounded());
-    placeOuterRect(fitToWorkArea(wanted, rcTV));
+    m_placement->placeAtStart(WindowRect(s.left, s.top, s.width, s.height));
 
     TopI = s.topIndex;
 
     ApplyListFont(s.listFontSize);
 
-    m_usedFL.fillWithoutNotice(s.recentFiles);
+    m_recentFiles->fillWithoutNotice(s.recentFiles);
     // Held before anything follows it: the paste target takes the [Kopix] options once the window shows.
     const QSignalBlocker quiet(m_settings);
     m_settings.set(s);
@@ -79,12 +75,12 @@ void TfC::WriteSettingsFile() {
     const QString path = settingsFilePath();
     ProfileFile ini = ProfileFile::load(path);
 
-    StoredSettings s{settings(), wDirS, m_usedFL.entries()};
-    const QRect normal = m_rectAtClose ? *m_rectAtClose : m_platform.normalRectangle(this);
-    s.width = m_shrunk ? FukugenWidth : normal.width();
-    s.height = m_shrunk ? FukugenHeight : normal.height();
-    s.left = normal.left();
-    s.top = normal.top();
+    StoredSettings s{settings(), wDirS, m_recentFiles->UsedFL().entries()};
+    const QRect stored = m_placement->rectToStore();
+    s.width = stored.width();
+    s.height = stored.height();
+    s.left = stored.left();
+    s.top = stored.top();
     s.topIndex = LBox->topRow();
     writeSettings(ini, s);
 

@@ -180,10 +180,13 @@ TEST_F(Documents, ReopeningTheDocumentOnDisplayScrollsToTheTopRowOnceItIsLaidOut
     for (int i = 0; i < 300; ++i)
         lines += "line " + QByteArray::number(i) + "\r\n";
     writeFile(first, lines);
-    window->OpenDocument(first);
+    // The settings file's top row is the first document's: started again with it at 120.
+    ASSERT_TRUE(closeAndDestroy());
+    writeFile(u"Kopix.ini"_s, "[LB]\r\nTI=120\r\n[FL]\r\nF0=" + first.toUtf8() + "\r\n");
+    start();
+    ASSERT_EQ(window->UsedFL().entry(0), first);
     QCoreApplication::processEvents();
     window->LBox->verticalScrollBar()->setValue(250);
-    window->TopI = 120;
     writeFile(first, lines.first(lines.indexOf("line 130\r\n")));
     touch(first, 5);
     window->ActRefreshExecute();

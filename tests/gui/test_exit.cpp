@@ -150,7 +150,7 @@ TEST_F(Exit, AFontSizeOutOfRangeIsWrittenBackAsTheDefault) {
 
 TEST_F(Exit, RemovedProgramFolderWritesNothingAndSaysNothing) {
     start();
-    window->wDir = programDir() + u"/vanished"_s;
+    ASSERT_TRUE(QDir(programDir()).removeRecursively());
     ASSERT_TRUE(closeAndDestroy());
     EXPECT_FALSE(QFile::exists(inProgramDir(u"Kopix.ini"_s)));
     EXPECT_TRUE(platform.errorBoxes.isEmpty());

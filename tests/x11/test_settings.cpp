@@ -60,8 +60,8 @@ TEST_F(RealSettings, TheFirstOpeningPutsTheDialogsFrameBesideTheWindow) {
     QTimer::singleShot(0, [&] {
         waitFor([this] { return settei->isVisible() && settei->windowHandle()->frameMargins().top() > 0; });
         pumpEvents(200); // placed for good
-        dialogAt = TfC::outerRect(settei);
-        mainAt = TfC::outerRect(window.get());
+        dialogAt = WindowPlacement::outerRect(settei);
+        mainAt = WindowPlacement::outerRect(window.get());
         settei->reject();
     });
     window->ActSetteiExecute();

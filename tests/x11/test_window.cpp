@@ -103,8 +103,8 @@ TEST_F(RealWindow, MessageBoxSitsOverTheMainWindow) {
             return;
         waitFor([box] { return box->isVisible(); });
         waitFor([box] { return box->windowHandle()->frameMargins().top() > 0; });
-        boxAt = TfC::outerRect(box).topLeft();
-        mainAt = TfC::outerRect(window.get());
+        boxAt = WindowPlacement::outerRect(box).topLeft();
+        mainAt = WindowPlacement::outerRect(window.get());
         box->close();
     });
     window->ActRefreshExecute();
