@@ -9,6 +9,8 @@
 #include "mainwin/CopyStrips.h"
 #include "mainwin/CorrectionTab.h"
 #include "mainwin/RecentFilesMenu.h"
+#include "mainwin/WindowCommands.h"
+#include "mainwin/WindowMenus.h"
 #include "mainwin/WindowPlacement.h"
 #include "platform/MessageBox.h"
 
@@ -137,32 +139,9 @@ public:
     std::array<StatusPanel*, 2> SBarPanels{};
     ToolStrip* ToolBar1 = nullptr;
     ToolStrip* ToolBar2 = nullptr;
-    QToolButton* BtnMenu = nullptr;
-    QToolButton* BtnRireki = nullptr;
-    QToolButton* BtnSiori = nullptr;
-    QToolButton* BtnShukugen = nullptr;
-    QToolButton* BtnShukugen2 = nullptr;
-    QMenu* PupMenu = nullptr;
-    QMenu* PupFiles = nullptr;
-    QMenu* PopShiori = nullptr;
-    QMenu* PupMemo = nullptr;
-
-    QAction* FileOpen = nullptr;
-    QAction* ActNote = nullptr;
-    QAction* ActRefresh = nullptr;
-    QAction* ActFolder = nullptr;
-    QAction* ActSettei = nullptr;
-    QAction* ActShukuGen = nullptr;
-    QAction* ActHelp = nullptr;
-    QAction* ActExit = nullptr;
-    QAction* ActFNasi = nullptr;
-    QAction* ActSINasi = nullptr;
-    QAction* EditSync = nullptr;
-    QAction* EditUndo1 = nullptr;
-    QAction* EditCut1 = nullptr;
-    QAction* EditCopy1 = nullptr;
-    QAction* EditPaste1 = nullptr;
-    QAction* EditDelete1 = nullptr;
+    // The window's commands, and its menus and tool buttons.
+    const WindowCommands& commands() const { return m_commands; }
+    WindowMenus& menus() { return *m_menus; }
 
     const RecentFiles& UsedFL() const { return m_recentFiles->UsedFL(); }
 
@@ -170,15 +149,12 @@ public:
     void ActRefreshExecute();
     void FileOpenExecute();
     void FileOpenAccept(const QString& path);
-    void ActMenuExecute();
     void ActNoteExecute();
     void ActFolderExecute();
     void ActSetteiExecute();
     void ActHelpExecute();
     void ActExitExecute();
     bool isShrunk() const { return m_placement->isShrunk(); }
-    void BtnRirekiClick();
-    void BtnSioriClick();
     void ActSelAllExecute();
     void EditCopy1Execute();
     // Opens the find bar under the list (find.cpp).
@@ -231,20 +207,10 @@ private:
     // Building the window.
     void CreateComponents();
     void CreateActions();
-    void CreateMenus();
     // Names and descriptions for screen readers (accessibility.cpp).
     void NameForScreenReaders();
     // Makes the correction tab's part, once the commands are there.
     void SetUpCorrectionTab();
-    // Where a key pressed in a control goes: its menu's commands first, then the window's; true when it
-    // was taken from the control.
-    bool RouteKey(QKeyEvent* event, QMenu* controlMenu);
-    // Opens a control's menu by its caret (the list's current row, the editor's cursor), as the menu key
-    // does; Shift+F10 comes here.
-    void PopupFromKeyboard(QMenu* controlMenu);
-    // Drops a menu down from a tool button.
-    void DropDown(QMenu* menu, QToolButton* button);
-    QAction* makeAction(const QString& name, const QString& caption);
 
     // Documents.
     void ShowNoDocument();
@@ -268,16 +234,17 @@ private:
 
     Platform& m_platform;
     SettingsHolder m_settings;
-    QString wDir;  // the program folder, the current folder from start-up on
-    QString wDirS; // the same without its final "/", as the settings file stores it
-    int TopI = 0;  // the top row the settings file holds, for the first document shown
+    WindowCommands m_commands;
+    WindowMenus* m_menus = nullptr; // the popup menus, the tool buttons, the keys of a control's menu
+    QString wDir;                   // the program folder, the current folder from start-up on
+    QString wDirS;                  // the same without its final "/", as the settings file stores it
+    int TopI = 0;                   // the top row the settings file holds, for the first document shown
     LineListModel* m_model = nullptr;
     LineDelegate* m_delegate = nullptr;
     ModalWatcher* m_modalWatcher = nullptr;
     HintController* m_hints = nullptr;
     SettingsDialog* m_settingsDialog = nullptr;
     std::function<SettingsDialog*()> m_makeSettingsDialog;
-    QHash<QMenu*, QList<QAction*>> m_menuCommands; // the commands each popup menu shows
     QString m_applicationTitle = QStringLiteral("Kopix");
     bool m_shown = false;
     bool m_sessionEnding = false;           // closing for a logout or a signal: no questions any more

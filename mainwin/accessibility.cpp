@@ -4,12 +4,14 @@
 
 #include "mainwin/CorrectionEditor.h"
 #include "mainwin/DocumentListView.h"
+#include "mainwin/Hints.h"
 #include "mainwin/StatusPanel.h"
 
 #include <QAccessible>
 #include <QEvent>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -23,6 +25,10 @@ void TfC::NameForScreenReaders() {
         return shown.trimmed().isEmpty() ? tr("NumLock オフ") : tr("NumLock オン");
     });
     SBarPanels[1]->setSpokenLabel(tr("クリップボードの内容"));
+    const QString statusHint = QStringLiteral("「Num」Lockオン、現クリップボード");
+    m_hints->addHint(SBar, statusHint);
+    for (StatusPanel* panel : SBarPanels)
+        panel->setAccessibleDescription(statusHint);
 
     // A tab's description is its tool tip; the tab bar shows none as a hint.
     QTabBar* tabs = PageControl1->tabBar();

@@ -12,11 +12,8 @@
 namespace kopix {
 
 void TfC::ConnectCopyGesture() {
-    connect(findChild<QAction*>(QStringLiteral("ActSelAll")), &QAction::triggered, this,
-            &TfC::ActSelAllExecute);
-    connect(EditCopy1, &QAction::triggered, this, &TfC::EditCopy1Execute);
     // The list's keys go to the commands of its menu and of the window first.
-    KeyRoute::install(*LBox, [this](QKeyEvent* event) { return RouteKey(event, PupMenu); });
+    KeyRoute::install(*LBox, [this](QKeyEvent* event) { return m_menus->RouteKey(event, m_menus->PupMenu); });
 }
 
 void TfC::ActSelAllExecute() {

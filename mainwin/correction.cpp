@@ -13,7 +13,8 @@ namespace kopix {
 void TfC::SetUpCorrectionTab() {
     m_correction = new CorrectionTab(
         m_platform, *PageControl1, *TabCopy, *TabNote, *LBox,
-        {ActNote, EditSync, EditUndo1, EditCut1, EditCopy1, EditPaste1, EditDelete1, PupMemo},
+        {m_commands.ActNote, m_commands.EditSync, m_commands.EditUndo1, m_commands.EditCut1,
+         m_commands.EditCopy1, m_commands.EditPaste1, m_commands.EditDelete1, m_menus->PupMemo},
         {[this]() -> const LineStore& { return lines(); },
          [this](const QString& text, MsgDlgType type, MsgDlgButtons buttons) {
              return MsgDlgCenter(text, type, buttons, 0);
@@ -23,7 +24,8 @@ void TfC::SetUpCorrectionTab() {
          [this](int topLine, std::optional<LoadedDocument> saved) {
              ShowSavedDocument(topLine, std::move(saved));
          },
-         [this] { DocumentChangedOnDisk(); }, [this](QKeyEvent* event) { return RouteKey(event, PupMemo); },
+         [this] { DocumentChangedOnDisk(); },
+         [this](QKeyEvent* event) { return m_menus->RouteKey(event, m_menus->PupMemo); },
          [this] { return m_clipboardPanel->clipboardHasText(); }},
         this);
 }

@@ -19,7 +19,7 @@ namespace kopix {
 void TfC::DocumentChangedOnDisk() {
     // The placeholder follows no file.
     const QString path = displayedDocumentPath();
-    if (path.isEmpty() || !ActRefresh->isEnabled())
+    if (path.isEmpty() || !m_commands.ActRefresh->isEnabled())
         return;
     // A file that has gone is marked in the title, and unmarked when it is back; the list stays.
     SetDocCaption(fileNamePart(path));

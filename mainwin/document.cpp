@@ -160,9 +160,9 @@ void TfC::SetDocCaption(const QString& name) {
 }
 
 void TfC::EnableDocActions(bool enabled) {
-    ActNote->setEnabled(enabled && m_correction->bar() == CorrectionBar::None);
-    ActRefresh->setEnabled(enabled);
-    ActFolder->setEnabled(enabled);
+    m_commands.ActNote->setEnabled(enabled && m_correction->bar() == CorrectionBar::None);
+    m_commands.ActRefresh->setEnabled(enabled);
+    m_commands.ActFolder->setEnabled(enabled);
 }
 
 void TfC::ActRefreshExecute() {

@@ -66,7 +66,10 @@ TfC::TfC(Platform& platform, const QStringList& arguments, QWidget* parent)
     m_placement = new WindowPlacement(m_platform, *this, this);
     CreateComponents();
     CreateActions();
-    CreateMenus();
+    m_menus = new WindowMenus({*this, *m_hints, *ToolBar1, *ToolBar2, *LBox, [this] { return Memo1(); },
+                               [this] { m_correction->UpdateEditActions(); }},
+                              m_commands, m_placement->isShrunk());
+    connect(m_placement, &WindowPlacement::shrunkChanged, m_menus, &WindowMenus::showShrunk);
     m_recentFiles = new RecentFilesMenu(*this, [this](const QString& path) {
         if (m_correction->SavePendingCorrections())
             OpenDocument(path);
@@ -191,7 +194,7 @@ void TfC::FormCreate(const QStringList& arguments) {
     m_place = settingsPlaceOfProgram(wDir);
 
     // The window cannot shrink below five tool buttons each way.
-    setMinimumSize(minimumClientSize(BtnMenu->size()));
+    setMinimumSize(minimumClientSize(m_menus->BtnMenu->size()));
 
     // The settings.
     ReadSettingsFile();

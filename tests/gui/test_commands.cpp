@@ -71,11 +71,12 @@ TEST_F(Commands, EveryCommandIsNamedHasAKeyOfItsOwnAndIsEnabledWithADocument) {
 TEST_F(Commands, AMenuItemIsItsCommand) {
     startOn();
     // An item shows its command as it is, key included, and runs it.
-    QAction* open = window->PupMenu->actions().first();
+    QAction* open = window->menus().PupMenu->actions().first();
     EXPECT_EQ(open->text(), u"開く(&O)..."_s);
     EXPECT_EQ(open->shortcut(), QKeySequence(u"Ctrl+O"_s)) << "shown by the menu, said as its key binding";
     EXPECT_FALSE(open->icon().isNull());
-    EXPECT_TRUE(window->PupFiles->actions().first()->icon().isNull()) << "the recent files show no pictures";
+    EXPECT_TRUE(window->menus().PupFiles->actions().first()->icon().isNull())
+        << "the recent files show no pictures";
     action(u"ActRefresh"_s)->setEnabled(false);
     EXPECT_FALSE(window->findChild<QAction*>(u"Y1"_s)->isEnabled());
     action(u"ActRefresh"_s)->setEnabled(true);
@@ -129,15 +130,15 @@ TEST_F(Commands, HintsShowOnlyOnTheToolButtonsAndTheStatusBarAfterAWait) {
                                  u"ToolButton5", u"ToolButton6", u"BtnShukugen2"})
         EXPECT_FALSE(window->findChild<QToolButton*>(QString::fromUtf16(name))->toolTip().isEmpty());
     EXPECT_EQ(window->SBar->toolTip(), u"「Num」Lockオン、現クリップボード"_s);
-    for (QWidget* quiet : std::initializer_list<QWidget*>{window->LBox, window->Pnl1, window->Pnl2,
-                                                          window->correctionEditor(), window->PupMenu})
+    for (QWidget* quiet : std::initializer_list<QWidget*>{
+             window->LBox, window->Pnl1, window->Pnl2, window->correctionEditor(), window->menus().PupMenu})
         EXPECT_TRUE(quiet->toolTip().isEmpty()) << quiet->objectName().toStdString();
 
     // A second and four seconds in the window; a tenth of each here, so the test waits for the hint.
     window->hints().setDelaysForTest(HintController::ShowAfterMs / 10, HintController::HideAfterMs / 10);
     const auto shown = [] { return QToolTip::isVisible(); };
     const auto gone = [] { return !QToolTip::isVisible(); };
-    QToolButton* button = window->BtnRireki;
+    QToolButton* button = window->menus().BtnRireki;
     QEnterEvent enter(QPointF(5, 5), button->mapTo(window.get(), QPointF(5, 5)),
                       button->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(button, &enter);
@@ -227,12 +228,12 @@ TEST_F(Commands, F2ShrinksTheWindowAndGivesItsSizeBackAtTheSamePlace) {
     EXPECT_EQ(window->size(), window->minimumSize());
     EXPECT_EQ(window->pos(), place);
     EXPECT_TRUE(window->isShrunk());
-    EXPECT_TRUE(window->BtnShukugen->isChecked() && window->BtnShukugen2->isChecked());
-    QTest::mouseClick(window->BtnShukugen, Qt::LeftButton); // the button does the same
+    EXPECT_TRUE(window->menus().BtnShukugen->isChecked() && window->menus().BtnShukugen2->isChecked());
+    QTest::mouseClick(window->menus().BtnShukugen, Qt::LeftButton); // the button does the same
     EXPECT_EQ(window->size(), QSize(300, 400));
     EXPECT_EQ(window->pos(), place);
     EXPECT_FALSE(window->isShrunk());
-    EXPECT_FALSE(window->BtnShukugen->isChecked() || window->BtnShukugen2->isChecked());
+    EXPECT_FALSE(window->menus().BtnShukugen->isChecked() || window->menus().BtnShukugen2->isChecked());
 
     // Closing while shrunk keeps the size from before.
     QTest::keyClick(window->LBox, Qt::Key_F2);

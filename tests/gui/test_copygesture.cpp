@@ -234,7 +234,7 @@ TEST_F(CopyGesture, OnlyTheLeftButtonOnARowChangesTheSelection) {
     click(3, Qt::NoModifier, Qt::RightButton);
     EXPECT_EQ(selectedRows(), QList<int>{0}) << "a right press opens the menu, nothing more";
     EXPECT_TRUE(stripsAre(navy));
-    window->PupMenu->hide();
+    window->menus().PupMenu->hide();
 
     QTest::mouseClick(window->LBox->viewport(), Qt::LeftButton, Qt::NoModifier, belowRows);
     EXPECT_EQ(selectedRows(), QList<int>{0}) << "below the last row is no row";
@@ -251,7 +251,7 @@ TEST_F(CopyGesture, OnlyTheLeftButtonOnARowChangesTheSelection) {
 
     QGuiApplication::clipboard()->setText(u"kept"_s);
     click(0, Qt::NoModifier, Qt::RightButton);
-    window->PupMenu->hide();
+    window->menus().PupMenu->hide();
     moveOverStrip(window->Pnl1);
     EXPECT_EQ(clipboard(), u"kept"_s) << "nothing was armed, so nothing is copied";
 

@@ -153,9 +153,9 @@ TEST_F(Menus, ToolButtonsDropTheirMenusDownAndOpenThemOnARightClick) {
         QToolButton* button;
         QMenu* menu;
         const char16_t* hint;
-    } buttons[] = {{window->BtnMenu, window->PupMenu, u"メニュー"},
-                   {window->BtnRireki, window->PupFiles, u"文書の履歴"},
-                   {window->BtnSiori, window->PopShiori, u"☆の行へジャンプ！"}};
+    } buttons[] = {{window->menus().BtnMenu, window->menus().PupMenu, u"メニュー"},
+                   {window->menus().BtnRireki, window->menus().PupFiles, u"文書の履歴"},
+                   {window->menus().BtnSiori, window->menus().PopShiori, u"☆の行へジャンプ！"}};
     for (const Button& b : buttons) {
         EXPECT_EQ(b.button->toolTip(), QString::fromUtf16(b.hint));
         EXPECT_EQ(b.button->size(), QSize(23, 22));

@@ -101,7 +101,7 @@ TEST_F(Rendering, UnderADarkThemeRulesAndPicturesStayReadable) {
                   [&](QColor c) { return c.blue() > c.red() + 40 && contrast(c, base) >= ReadableContrast; }),
               20);
 
-    const QImage menu = window->BtnMenu->icon().pixmap(16, 16).toImage();
+    const QImage menu = window->menus().BtnMenu->icon().pixmap(16, 16).toImage();
     EXPECT_GT(countPixels(menu, [](QColor c) { return c.alpha() > 200 && c.lightness() > 200; }), 20)
         << "the menu's lines in the theme's text colour";
 }

@@ -321,10 +321,10 @@ TEST_F(Startup, TheMenuButtonFitsItsToolBarAndShowsItsOwnHint) {
     start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_EQ(window->ToolBar1->height(), 22);
-    EXPECT_EQ(window->BtnMenu->size(), QSize(23, 22));
-    EXPECT_TRUE(window->ToolBar1->rect().contains(window->BtnMenu->geometry()))
-        << window->BtnMenu->geometry().y() << "+" << window->BtnMenu->height();
-    EXPECT_EQ(window->BtnMenu->toolTip(), u"メニュー"_s);
+    EXPECT_EQ(window->menus().BtnMenu->size(), QSize(23, 22));
+    EXPECT_TRUE(window->ToolBar1->rect().contains(window->menus().BtnMenu->geometry()))
+        << window->menus().BtnMenu->geometry().y() << "+" << window->menus().BtnMenu->height();
+    EXPECT_EQ(window->menus().BtnMenu->toolTip(), u"メニュー"_s);
 }
 
 TEST_F(Startup, HandMadeSizeSectionSetsTheSizeButNotBelowTheMinimum) {

@@ -122,7 +122,7 @@ TEST_F(DiskFollow, PendingCorrectionsAreNeverReadOver) {
     EXPECT_EQ(readFile(document()), theirs);
 
     // Dropped with 訂正開始時に戻す, they hold nothing back any more.
-    window->EditSync->trigger();
+    window->commands().EditSync->trigger();
     EXPECT_EQ(rows(), QStringList{u"theirs"_s});
     EXPECT_EQ(window->PageControl1->tabText(1), u"訂正"_s);
 }

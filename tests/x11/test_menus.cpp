@@ -18,7 +18,7 @@ protected:
     void rightClickInTheList() {
         xdotool(QStringList{u"mousemove"_s} + at(window->LBox->viewport(), QPoint(60, 40)) +
                 QStringList{u"click"_s, u"3"_s});
-        ASSERT_TRUE(waitFor([this] { return window->PupMenu->isVisible(); }));
+        ASSERT_TRUE(waitFor([this] { return window->menus().PupMenu->isVisible(); }));
     }
     void keys(const QStringList& names) {
         // A single key is followed by a wait for what it does.
@@ -42,7 +42,7 @@ TEST_F(RealMenus, AccessKeysJumpToABookmarkAndReopenARecentFile) {
     rightClickInTheList();
     keys({u"j"_s, u"b"_s}); // ☆ 含む行にジャンプ(&J), then (&B): the second bookmark
     ASSERT_TRUE(waitFor([this] { return window->LBox->currentIndex().row() == 40; }));
-    EXPECT_FALSE(window->PupMenu->isVisible());
+    EXPECT_FALSE(window->menus().PupMenu->isVisible());
     pumpEvents(100);
     EXPECT_EQ(window->LBox->indexAt(QPoint(0, 0)).row(), 40) << "60 lines: the list scrolls that far";
 
@@ -63,20 +63,20 @@ TEST_F(RealMenus, TheMenuKeyAndShiftF10OpenTheControlsMenuByTheCaret) {
     const QPoint rowOnScreen = window->LBox->viewport()->mapToGlobal(row.center());
     for (const QString& key : {u"Menu"_s, u"shift+F10"_s}) {
         keys({key});
-        ASSERT_TRUE(waitFor([this] { return window->PupMenu->isVisible(); })) << key.toStdString();
-        EXPECT_LT(std::abs(window->PupMenu->geometry().top() - rowOnScreen.y()), row.height() * 2)
+        ASSERT_TRUE(waitFor([this] { return window->menus().PupMenu->isVisible(); })) << key.toStdString();
+        EXPECT_LT(std::abs(window->menus().PupMenu->geometry().top() - rowOnScreen.y()), row.height() * 2)
             << key.toStdString() << ": opened away from the current row";
         keys({u"Escape"_s});
-        ASSERT_TRUE(waitFor([this] { return !window->PupMenu->isVisible(); }));
+        ASSERT_TRUE(waitFor([this] { return !window->menus().PupMenu->isVisible(); }));
         EXPECT_TRUE(window->isVisible()) << "Esc closed the menu, not the window";
     }
     window->PageControl1->setCurrentWidget(window->TabNote);
     pumpEvents(200);
     for (const QString& key : {u"Menu"_s, u"shift+F10"_s}) {
         keys({key});
-        ASSERT_TRUE(waitFor([this] { return window->PupMemo->isVisible(); })) << key.toStdString();
+        ASSERT_TRUE(waitFor([this] { return window->menus().PupMemo->isVisible(); })) << key.toStdString();
         keys({u"Escape"_s});
-        ASSERT_TRUE(waitFor([this] { return !window->PupMemo->isVisible(); }));
+        ASSERT_TRUE(waitFor([this] { return !window->menus().PupMemo->isVisible(); }));
     }
 }
 
@@ -116,15 +116,15 @@ TEST_F(RealMenus, TheRecentFilesButtonShowsOnlyTheGreyedNoneWithoutRecentFiles) 
     writeFile(u"Kopix.ini"_s, "[LB]\r\nTI=0\r\n");
     start(); // no document, no sample: the placeholder
     ASSERT_TRUE(waitFor([this] { return window->isActiveWindow(); }));
-    xdotool(QStringList{u"mousemove"_s} + at(window->BtnRireki, QPoint(10, 10)) +
+    xdotool(QStringList{u"mousemove"_s} + at(window->menus().BtnRireki, QPoint(10, 10)) +
             QStringList{u"click"_s, u"3"_s});
-    ASSERT_TRUE(waitFor([this] { return window->PupFiles->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return window->menus().PupFiles->isVisible(); }));
     QStringList shown;
-    for (const QAction* item : window->PupFiles->actions())
+    for (const QAction* item : window->menus().PupFiles->actions())
         if (item->isVisible())
             shown.append(item->text() + (item->isEnabled() ? u""_s : u" (greyed)"_s));
     EXPECT_EQ(shown, QStringList{u"（なし） (greyed)"_s});
-    window->PupFiles->hide();
+    window->menus().PupFiles->hide();
 }
 
 } // namespace

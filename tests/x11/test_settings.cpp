@@ -33,7 +33,7 @@ TEST_F(RealSettings, FontSizeChosenWithTheKeyboardReachesTheSettingsFile) {
     ASSERT_TRUE(waitFor([this] { return above(); }));
     xdotool(QStringList{u"mousemove"_s} + at(window->LBox->viewport(), QPoint(60, 40)) +
             QStringList{u"click"_s, u"3"_s});
-    ASSERT_TRUE(waitFor([this] { return window->PupMenu->isVisible(); }));
+    ASSERT_TRUE(waitFor([this] { return window->menus().PupMenu->isVisible(); }));
     bool aboveWhileOpen = true;
     bool sawDialog = false;
     // Runs inside the dialog's own loop, once it is open.

@@ -1,5 +1,4 @@
-// The popup menus and the tool bars, each built in one place from a table.
-#include "mainwin/UfC.h"
+#include "mainwin/WindowMenus.h"
 
 #include "core/WindowGeometry.h"
 #include "mainwin/CorrectionEditor.h"
@@ -8,6 +7,8 @@
 #include "mainwin/Icons.h"
 #include "mainwin/StatusPanel.h"
 #include "mainwin/ToolStrip.h"
+#include "mainwin/UfC.h"
+#include "mainwin/WindowCommands.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -162,18 +163,28 @@ QMenu* buildMenu(const QObject& window, MenuCommands& menuCommands, const QStrin
 
 } // namespace
 
-void TfC::CreateMenus() {
-    PupMenu = buildMenu(*this, m_menuCommands, QStringLiteral("PupMenu"), pupMenuItems, true, this);
-    PupFiles = buildMenu(*this, m_menuCommands, QStringLiteral("PupFiles"), pupFilesItems, false, this);
-    PopShiori = buildMenu(*this, m_menuCommands, QStringLiteral("PopShiori"), popShioriItems, false, this);
-    PupMemo = buildMenu(*this, m_menuCommands, QStringLiteral("PupMemo"), pupMemoItems, true, this);
-    connect(LBox, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PupMenu->popup(LBox->viewport()->mapToGlobal(at)); });
+WindowMenus::WindowMenus(Window window, const WindowCommands& commands, bool shrunk)
+    : QObject(&window.window), m_window(window) {
+    CreateMenus(commands);
+    showShrunk(shrunk);
+}
+
+void WindowMenus::CreateMenus(const WindowCommands& commands) {
+    QMainWindow& w = m_window.window;
+    PupMenu = buildMenu(w, m_menuCommands, QStringLiteral("PupMenu"), pupMenuItems, true, &w);
+    PupFiles = buildMenu(w, m_menuCommands, QStringLiteral("PupFiles"), pupFilesItems, false, &w);
+    PopShiori = buildMenu(w, m_menuCommands, QStringLiteral("PopShiori"), popShioriItems, false, &w);
+    PupMemo = buildMenu(w, m_menuCommands, QStringLiteral("PupMemo"), pupMemoItems, true, &w);
+    DocumentListView& list = m_window.list;
+    connect(&list, &QWidget::customContextMenuRequested, this,
+            [this, &list](const QPoint& at) { PupMenu->popup(list.viewport()->mapToGlobal(at)); });
 
     // The tool bars: images only, 23 x 22. A button with a menu drops it down when clicked and opens it at
     // the pointer on a right click; the shrink buttons show pressed while the window is shrunk.
-    QAction* actMenu = findChild<QAction*>(QStringLiteral("ActMenu"));
-    connect(actMenu, &QAction::triggered, this, &TfC::ActMenuExecute);
+    connect(commands.ActMenu, &QAction::triggered, this, &WindowMenus::ActMenuExecute);
+    ToolStrip* ToolBar1 = &m_window.copyBar;
+    ToolStrip* ToolBar2 = &m_window.noteBar;
+    QAction* ActShukuGen = commands.ActShukuGen;
     const struct {
         ToolStrip* bar;
         QToolButton** button;
@@ -185,7 +196,15 @@ void TfC::CreateMenus() {
         QMenu* menu;
         std::function<void()> click; // when the button runs no command of its own
     } buttons[] = {
-        {ToolBar1, &BtnMenu, u"BtnMenu", actMenu, Image::Menu, u"メニュー", u"メニュー", PupMenu, {}},
+        {ToolBar1,
+         &BtnMenu,
+         u"BtnMenu",
+         commands.ActMenu,
+         Image::Menu,
+         u"メニュー",
+         u"メニュー",
+         PupMenu,
+         {}},
         {ToolBar1, &BtnRireki, u"BtnRireki", nullptr, Image::RecentFiles, u"文書の履歴",
          u"最近開いたファイル", PupFiles, [this] { BtnRirekiClick(); }},
         {ToolBar1, &BtnSiori, u"BtnSiori", nullptr, Image::Bookmarks, u"☆の行へジャンプ！",
@@ -199,9 +218,33 @@ void TfC::CreateMenus() {
          u"フォームの縮減⇔復元",
          nullptr,
          {}},
-        {ToolBar2, nullptr, u"ToolButton4", EditCut1, Image::Cut, u"切り取り", u"切り取り", nullptr, {}},
-        {ToolBar2, nullptr, u"ToolButton5", EditCopy1, Image::Copy, u"コピー", u"コピー", nullptr, {}},
-        {ToolBar2, nullptr, u"ToolButton6", EditPaste1, Image::Paste, u"貼り付け", u"貼り付け", nullptr, {}},
+        {ToolBar2,
+         nullptr,
+         u"ToolButton4",
+         commands.EditCut1,
+         Image::Cut,
+         u"切り取り",
+         u"切り取り",
+         nullptr,
+         {}},
+        {ToolBar2,
+         nullptr,
+         u"ToolButton5",
+         commands.EditCopy1,
+         Image::Copy,
+         u"コピー",
+         u"コピー",
+         nullptr,
+         {}},
+        {ToolBar2,
+         nullptr,
+         u"ToolButton6",
+         commands.EditPaste1,
+         Image::Paste,
+         u"貼り付け",
+         u"貼り付け",
+         nullptr,
+         {}},
         {ToolBar2,
          &BtnShukugen2,
          u"BtnShukugen2",
@@ -215,12 +258,12 @@ void TfC::CreateMenus() {
     for (const auto& b : buttons) {
         auto* button = new QToolButton(b.bar);
         button->setObjectName(QString::fromUtf16(b.name));
-        button->setFixedSize(ToolButtonSize);
+        button->setFixedSize(TfC::ToolButtonSize);
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setIcon(imageIcon(b.image));
-        m_hints->addHint(button, QString::fromUtf16(b.hint));
+        m_window.hints.addHint(button, QString::fromUtf16(b.hint));
         button->setAccessibleName(QString::fromUtf16(b.accessibleName));
         QAction* command = b.command;
         if (command) {
@@ -243,40 +286,41 @@ void TfC::CreateMenus() {
         if (b.button)
             *b.button = button;
     }
-    const QString statusHint = QStringLiteral("「Num」Lockオン、現クリップボード");
-    m_hints->addHint(SBar, statusHint);
-    for (StatusPanel* panel : SBarPanels)
-        panel->setAccessibleDescription(statusHint);
 }
 
-void TfC::DropDown(QMenu* menu, QToolButton* button) {
+void WindowMenus::DropDown(QMenu* menu, QToolButton* button) {
     // Under the button; above it when it would run off the bottom of the screen.
     const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
     const QScreen* screen = button->screen() ? button->screen() : QGuiApplication::primaryScreen();
     menu->popup(dropDownPosition(onScreen, menu->sizeHint().height(), screen->geometry()));
 }
 
-void TfC::ActMenuExecute() {
+void WindowMenus::ActMenuExecute() {
     DropDown(PupMenu, BtnMenu);
 }
 
-void TfC::BtnRirekiClick() {
+void WindowMenus::BtnRirekiClick() {
     DropDown(PupFiles, BtnRireki);
 }
 
-void TfC::BtnSioriClick() {
+void WindowMenus::BtnSioriClick() {
     DropDown(PopShiori, BtnSiori);
 }
 
-void TfC::PopupFromKeyboard(QMenu* controlMenu) {
-    QAbstractScrollArea* control = controlMenu == PupMemo ? static_cast<QAbstractScrollArea*>(Memo1()) : LBox;
+void WindowMenus::showShrunk(bool shrunk) {
+    for (QToolButton* button : {BtnShukugen, BtnShukugen2})
+        button->setChecked(shrunk);
+}
+
+void WindowMenus::PopupFromKeyboard(QMenu* controlMenu) {
+    QAbstractScrollArea* control = controlMenu == PupMemo ? m_window.editor() : &m_window.list;
     const QRect caret = control->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QRect inside = control->viewport()->rect();
     const QPoint at = caret.isValid() && inside.intersects(caret) ? caret.center() : inside.center();
     controlMenu->popup(control->viewport()->mapToGlobal(at));
 }
 
-bool TfC::RouteKey(QKeyEvent* event, QMenu* controlMenu) {
+bool WindowMenus::RouteKey(QKeyEvent* event, QMenu* controlMenu) {
     // A key of the focused control's menu is always its command's: run when enabled, else nothing, and the
     // control never sees it. A key of another command is that command's while it is enabled (the window's
     // shortcut takes it), else the control's.
@@ -294,7 +338,7 @@ bool TfC::RouteKey(QKeyEvent* event, QMenu* controlMenu) {
             continue;
         if (event->type() == QEvent::KeyPress) {
             if (controlMenu == PupMemo)
-                m_correction->UpdateEditActions();
+                m_window.beforeEditorKey();
             if (command->isEnabled())
                 command->trigger();
         }
@@ -302,7 +346,7 @@ bool TfC::RouteKey(QKeyEvent* event, QMenu* controlMenu) {
         return true;
     }
     if (event->type() == QEvent::ShortcutOverride) {
-        for (const QAction* command : actions()) {
+        for (const QAction* command : m_window.window.actions()) {
             if (command->isEnabled() && command->shortcut() == sequence) {
                 event->ignore(); // not the control's: the window's shortcut runs the command
                 return true;
