@@ -105,6 +105,12 @@ void PasteTarget::apply(const KopixSettings& settings) {
         return;
     }
     const QKeyCombination key = *globalKeyOf(m_globalKey);
+    if (!m_platform.abilities().globalKey) {
+        m_warn(tr("このデスクトップでは %1 で Kopix を呼び出せません。\r\n"
+                  "ほかのプログラムの前で押されたキーを、デスクトップが Kopix に渡しません。")
+                   .arg(keyText(key)));
+        return;
+    }
     const auto layoutChanged = [this, key](const QString& problem) {
         // The user switched the keyboard's layout, and the key is not to be had in the new one.
         if (!problem.isEmpty())
@@ -133,6 +139,10 @@ bool PasteTarget::follow() {
 void PasteTarget::afterCopy() {
     if (!m_pasteInto)
         return;
+    if (!m_platform.abilities().pasteIntoOtherWindows) {
+        m_notes.showNote(tr("このデスクトップでは元のウィンドウに貼り付けられません"));
+        return;
+    }
     if (!follow()) {
         m_notes.showNote(NoActiveWindowNote);
         return;

@@ -2,23 +2,20 @@
 
 #include "platform/Platform.h"
 
-#include <QMargins>
-
 #include <memory>
 #include <optional>
 
 namespace kopix {
 
-class X11ActiveWindow;
-class X11ClipboardReader;
-class X11GlobalKey;
-class X11NumLock;
+class WindowSession;
 
-// The desktop as X11 (or XWayland) and Qt give it.
+// The desktop as every Linux desktop gives it (files, openers, help, message boxes), with the part of
+// the window system the session runs (WindowSession) for the rest.
 class LinuxPlatform : public Platform {
 public:
     LinuxPlatform();
     ~LinuxPlatform() override;
+    SessionAbilities abilities() override;
     bool isOnRemovableDrive(const QString& folder) override;
     QRect workAreaNear(const QRect& rect) override;
     QRect normalRectangle(const QWidget* window) override;
@@ -52,28 +49,10 @@ public:
     void stopAsking();
 
 private:
+    // Made on first use, when the application (and its window system) is there.
+    WindowSession& session();
+    std::unique_ptr<WindowSession> m_session;
     bool m_askingStopped = false;
-    // The frame the window manager puts around a window with these flags in the normal state, when it says.
-    std::optional<QMargins> normalFrameExtents(Qt::WindowFlags flags);
-    // A window with these flags that the window manager has been asked about; none when no window manager
-    // answers such questions.
-    static std::unique_ptr<QWidget> askAboutStandIn(Qt::WindowFlags flags);
-    struct FrameQuestion {
-        Qt::WindowFlags flags;
-        std::unique_ptr<QWidget> standIn;
-    };
-    std::optional<FrameQuestion> m_frameQuestion; // asked ahead (askFrameExtents), not yet answered
-    // Made on first use, when the application (and its X connection) exists.
-    X11NumLock& numLock();
-    std::unique_ptr<X11NumLock> m_numLock;
-    X11ActiveWindow& activeWindow();
-    std::unique_ptr<X11ActiveWindow> m_activeWindow;
-    X11GlobalKey& globalKey();
-    std::unique_ptr<X11GlobalKey> m_globalKey;
-    quint32 m_globalKeyTime = 0; // while the global key's press is handled, its X time
-    std::unique_ptr<X11ClipboardReader> m_clipboardReader;
-    std::unique_ptr<X11ClipboardReader> m_pasteReader;
-    std::unique_ptr<X11ClipboardReader> m_primaryReader;
 };
 
 // Whether the block device major:minor is removable, read from a sysfs tree (a parameter for tests). The

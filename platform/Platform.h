@@ -18,7 +18,6 @@ class QWidget;
 
 namespace kopix {
 
-// What became of a paste into another program's window.
 // Another program's window as the desktop session knows it. Only the session part of the platform looks
 // inside; to everyone else it is a handle to pass back. A null handle is no window.
 class OtherWindow {
@@ -34,6 +33,7 @@ private:
     quint64 m_native = 0;
 };
 
+// What became of a paste into another program's window.
 enum class PasteOutcome {
     Sent,           // the window was activated and got the key
     WindowGone,     // the window no longer exists: nothing was sent
@@ -41,11 +41,23 @@ enum class PasteOutcome {
     KeyNotOnLayout, // the keyboard's layout has no key for the paste key now: nothing was sent
 };
 
+// What the desktop session can do at all. Where it cannot, the program says so at once (when the user asks
+// for it) instead of trying and failing.
+struct SessionAbilities {
+    bool globalKey = true;             // taking a key on the whole desktop
+    bool pasteIntoOtherWindows = true; // knowing the window the user came from, and typing into it
+    bool numLock = true;               // telling whether NumLock is on
+    bool operator==(const SessionAbilities&) const = default;
+};
+
 // What the desktop does for the program. The program talks to the desktop only through this, so tests
 // can put a recording fake in its place.
 class Platform {
 public:
     virtual ~Platform() = default;
+
+    // What the desktop session can do at all.
+    virtual SessionAbilities abilities() = 0;
 
     // Whether a folder lies on a removable drive (a USB stick, a card).
     virtual bool isOnRemovableDrive(const QString& folder) = 0;

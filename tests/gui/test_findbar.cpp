@@ -175,6 +175,21 @@ TEST_F(FindInTheList, WithPastingOnEnterPastesIntoTheWindowTheUserCameFrom) {
     EXPECT_EQ(window->SBarPanels[1]->shownText(), u"元のウィンドウはもうないため、貼り付けません"_s);
 }
 
+TEST_F(FindInTheList, ADesktopThatCannotTakeKeysOrPasteSaysSoWithoutTrying) {
+    platform.sessionAbilities = {.globalKey = false, .pasteIntoOtherWindows = false, .numLock = true};
+    startWith("[Kopix]\r\nPasteInto=1\r\nGlobalKey=Ctrl+Alt+K\r\n");
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(
+        u"このデスクトップでは Ctrl+Alt+K で Kopix を呼び出せません。"_s))
+        << platform.messages[0].text.toStdString();
+    EXPECT_TRUE(platform.grabbedKeys.isEmpty());
+    type(u"件名"_s);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(platform.pastes.isEmpty());
+    EXPECT_EQ(window->SBarPanels[1]->shownText(),
+              u"このデスクトップでは元のウィンドウに貼り付けられません"_s);
+}
+
 TEST_F(FindInTheList, NonsenseInTheKopixSectionIsToldAndTheDefaultsHold) {
     writeFile(u"Kopix.ini"_s, "[Kopix]\r\nPasteInto=2\r\nGlobalKey=K\r\n");
     start(writeFile(u"doc.txt"_s, "a\r\n"));

@@ -35,6 +35,8 @@ public:
     std::optional<ClipboardContent> clipboardAnswer;
     int clipboardReads = 0;
 
+    SessionAbilities sessionAbilities;
+    SessionAbilities abilities() override { return sessionAbilities; }
     bool isOnRemovableDrive(const QString&) override { return removable; }
     QRect workAreaNear(const QRect& rect) override {
         workAreaQueries.append(rect);

@@ -1,0 +1,72 @@
+#include "platform/WindowSession.h"
+
+#include "platform/X11Session.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QWidget>
+
+namespace kopix {
+
+namespace {
+
+// A window system Kopix has no part of its own for (Wayland natively, the offscreen platform): what Qt
+// alone gives. Nothing is known of other programs' windows, no key is taken on the whole desktop, and
+// NumLock is not known.
+class PlainSession : public WindowSession {
+public:
+    SessionAbilities abilities() const override {
+        return {.globalKey = false, .pasteIntoOtherWindows = false, .numLock = false};
+    }
+    std::optional<QMargins> normalFrameExtents(Qt::WindowFlags) override { return std::nullopt; }
+    void askFrameExtents(Qt::WindowFlags) override {}
+    void activate(QWidget* window) override { window->activateWindow(); }
+    std::optional<bool> numLockOn() override { return std::nullopt; }
+    void watchNumLock(std::function<void()>) override {}
+    void readClipboard(QObject*, std::function<void(const ClipboardContent&)> done) override {
+        done(qtClipboardContent());
+    }
+    void readWholeText(QClipboard::Mode mode, QObject*,
+                       std::function<void(const std::optional<QString>&)> done) override {
+        done(qtClipboardText(mode));
+    }
+    bool followActiveWindow() override { return false; }
+    OtherWindow previousWindow() override { return {}; }
+    void pasteInto(OtherWindow, QKeyCombination, std::function<void(PasteOutcome)> done) override {
+        done(PasteOutcome::WindowGone);
+    }
+    bool activateOtherWindow(OtherWindow) override { return false; }
+    QString grabGlobalKey(QKeyCombination key, std::function<void()>,
+                          std::function<void(const QString&)>) override {
+        return key == QKeyCombination() ? QString() : notHere();
+    }
+    QString probeGlobalKey(QKeyCombination key) override {
+        return key == QKeyCombination() ? QString() : notHere();
+    }
+
+private:
+    static QString notHere() {
+        return QCoreApplication::translate(
+            "WindowSession", "このデスクトップでは、どのプログラムの前でも効くキーを登録できません。");
+    }
+};
+
+} // namespace
+
+std::unique_ptr<WindowSession> makeWindowSession() {
+    if (QGuiApplication::platformName() == u"xcb")
+        return std::make_unique<X11Session>();
+    return std::make_unique<PlainSession>();
+}
+
+ClipboardContent qtClipboardContent() {
+    return clipboardContentOf(QGuiApplication::clipboard()->mimeData());
+}
+
+std::optional<QString> qtClipboardText(QClipboard::Mode mode) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && data->hasText() ? std::optional<QString>(data->text()) : std::nullopt;
+}
+
+} // namespace kopix
