@@ -19,7 +19,7 @@ void ClipboardPanel::JoinClipboardViewer() {
     // Qt learns of every new owner of the CLIPBOARD through XFixes, our own copies and other programs'
     // alike, with or without focus. X has no chain of viewers to pass the news on to.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &ClipboardPanel::WMDrawClipboard);
-    m_platform.watchNumLock([this] { ShowNumLock(); });
+    m_platform.session().watchNumLock([this] { ShowNumLock(); });
     ShowNumLock();
     // What is on the clipboard at start.
     WMDrawClipboard();
@@ -31,13 +31,14 @@ void ClipboardPanel::LeaveClipboardViewer() {
     m_clipViewerJoined = false;
     disconnect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                &ClipboardPanel::WMDrawClipboard);
-    m_platform.watchNumLock(nullptr);
+    m_platform.session().watchNumLock(nullptr);
 }
 
 void ClipboardPanel::WMDrawClipboard() {
     // The answer may come later (another program's content is read without waiting for it here); a
     // newer change makes the platform drop an older read.
-    m_platform.readClipboard(this, [this](const ClipboardContent& content) { ShowClipContent(content); });
+    m_platform.session().readClipboard(this,
+                                       [this](const ClipboardContent& content) { ShowClipContent(content); });
 }
 
 void ClipboardPanel::ShowClipContent(const ClipboardContent& content) {
@@ -73,7 +74,7 @@ void ClipboardPanel::ShowClipPreview(const QString& text) {
 
 void ClipboardPanel::ShowNumLock() {
     // A desktop that cannot tell leaves the panel as it is.
-    if (const std::optional<bool> on = m_platform.numLockOn())
+    if (const std::optional<bool> on = m_platform.session().numLockOn())
         m_numLock.setText(*on ? QStringLiteral(" Num") : QString());
 }
 

@@ -325,7 +325,7 @@ void CorrectionTab::EditPaste1Execute() {
     // The text arrives when the clipboard's owner answers, at the latest after a second; nothing is
     // pasted when there is no text or no answer.
     const PastePlace place = Memo1->pastePlace();
-    m_platform.readClipboardText(this, [this, place](const std::optional<QString>& text) {
+    m_platform.session().readClipboardText(this, [this, place](const std::optional<QString>& text) {
         if (text)
             PasteWhereAsked(place, *text);
     });
@@ -335,7 +335,7 @@ void CorrectionTab::MemoPastePrimary(qsizetype position) {
     // What is selected anywhere goes in where the middle button was pressed, as in every X11 program; read
     // like the clipboard, so an owner that never answers pastes nothing rather than freezing Kopix.
     const PastePlace place = Memo1->pastePlaceAt(position);
-    m_platform.readPrimaryText(this, [this, place](const std::optional<QString>& text) {
+    m_platform.session().readPrimaryText(this, [this, place](const std::optional<QString>& text) {
         if (text && !text->isEmpty())
             PasteWhereAsked(place, *text);
     });

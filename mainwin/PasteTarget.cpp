@@ -81,7 +81,7 @@ QString PasteTarget::globalKeyProblem(const QString& text) {
 QString PasteTarget::globalKeyRefusal(QKeyCombination key) {
     QString reason = globalKeyReason(keyText(key));
     if (reason.isEmpty())
-        reason = m_platform.probeGlobalKey(key);
+        reason = m_platform.session().probeGlobalKey(key);
     return reason.isEmpty() ? QString() : tr("%1：%2").arg(keyText(key), reason);
 }
 
@@ -96,7 +96,7 @@ void PasteTarget::apply(const KopixSettings& settings) {
     m_globalKey = settings.globalKey;
     // The key taken before is given back in any case.
     if (m_keyTaken)
-        m_platform.grabGlobalKey(QKeyCombination(), {}, {});
+        m_platform.session().grabGlobalKey(QKeyCombination(), {}, {});
     m_keyTaken = false;
     if (m_globalKey.isEmpty())
         return;
@@ -105,7 +105,7 @@ void PasteTarget::apply(const KopixSettings& settings) {
         return;
     }
     const QKeyCombination key = *globalKeyOf(m_globalKey);
-    if (!m_platform.abilities().globalKey) {
+    if (!m_platform.session().abilities().globalKey) {
         m_warn(tr("このデスクトップでは %1 で Kopix を呼び出せません。\r\n"
                   "ほかのプログラムの前で押されたキーを、デスクトップが Kopix に渡しません。")
                    .arg(keyText(key)));
@@ -117,7 +117,7 @@ void PasteTarget::apply(const KopixSettings& settings) {
             m_notes.showNote(
                 tr("今のキー配列では %1 で Kopix を呼び出せません。%2").arg(keyText(key), problem));
     };
-    if (const QString failure = m_platform.grabGlobalKey(
+    if (const QString failure = m_platform.session().grabGlobalKey(
             key, [this] { globalKeyPressed(); }, layoutChanged);
         !failure.isEmpty()) {
         m_warn(QStringLiteral("%1 を Kopix を呼び出すキーにできません。\r\n%2\r\n"
@@ -130,7 +130,7 @@ void PasteTarget::apply(const KopixSettings& settings) {
 
 bool PasteTarget::follow() {
     if (!m_following && !m_followFailed) {
-        m_following = m_platform.followActiveWindow();
+        m_following = m_platform.session().followActiveWindow();
         m_followFailed = !m_following;
     }
     return m_following;
@@ -139,7 +139,7 @@ bool PasteTarget::follow() {
 void PasteTarget::afterCopy() {
     if (!m_pasteInto)
         return;
-    if (!m_platform.abilities().pasteIntoOtherWindows) {
+    if (!m_platform.session().abilities().pasteIntoOtherWindows) {
         m_notes.showNote(tr("このデスクトップでは元のウィンドウに貼り付けられません"));
         return;
     }
@@ -147,12 +147,12 @@ void PasteTarget::afterCopy() {
         m_notes.showNote(NoActiveWindowNote);
         return;
     }
-    const OtherWindow target = m_platform.previousWindow();
+    const OtherWindow target = m_platform.session().previousWindow();
     if (target.isNull()) {
         m_notes.showNote(NoActiveWindowNote);
         return;
     }
-    m_platform.pasteInto(target, m_pasteKey, [this, notes = &m_notes](PasteOutcome outcome) {
+    m_platform.session().pasteInto(target, m_pasteKey, [this, notes = &m_notes](PasteOutcome outcome) {
         switch (outcome) {
         case PasteOutcome::Sent:
             break;
@@ -177,10 +177,10 @@ void PasteTarget::globalKeyPressed() {
         m_platform.bringToFront(&m_window);
         return;
     }
-    const OtherWindow target = follow() ? m_platform.previousWindow() : OtherWindow();
+    const OtherWindow target = follow() ? m_platform.session().previousWindow() : OtherWindow();
     if (target.isNull())
         m_notes.showNote(QStringLiteral("戻る先のウィンドウが分かりません"));
-    else if (!m_platform.activateOtherWindow(target))
+    else if (!m_platform.session().activateOtherWindow(target))
         m_notes.showNote(QStringLiteral("元のウィンドウはもうありません"));
 }
 

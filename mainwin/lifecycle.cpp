@@ -58,7 +58,7 @@ TfC::TfC(Platform& platform, const QStringList& arguments, QWidget* parent)
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       m_platform(platform) {
     // The window manager answers while the window is built; the answer places it (ReadSettingsFile).
-    m_platform.askFrameExtents(windowFlags());
+    m_platform.session().askFrameExtents(windowFlags());
     setObjectName(QStringLiteral("fC"));
     setWindowTitle(QStringLiteral("Kopix"));
     setFont(designFont(WindowFace, 14));

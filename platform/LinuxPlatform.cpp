@@ -59,10 +59,6 @@ WindowSession& LinuxPlatform::session() {
     return *m_session;
 }
 
-SessionAbilities LinuxPlatform::abilities() {
-    return session().abilities();
-}
-
 bool LinuxPlatform::isOnRemovableDrive(const QString& folder) {
     struct stat info {};
     if (::stat(pathBytes(folder).constData(), &info) != 0)
@@ -92,10 +88,6 @@ QRect LinuxPlatform::normalRectangle(const QWidget* window) {
             frame = *normal;
     }
     return inner.marginsAdded(frame);
-}
-
-void LinuxPlatform::askFrameExtents(Qt::WindowFlags flags) {
-    session().askFrameExtents(flags);
 }
 
 QMargins LinuxPlatform::frameExtents(QWidget* window) {
@@ -174,60 +166,12 @@ qint64 LinuxPlatform::memoryBytes() {
     return physicalMemoryBytes().value_or(std::numeric_limits<qint64>::max());
 }
 
-std::optional<bool> LinuxPlatform::numLockOn() {
-    return session().numLockOn();
-}
-
-void LinuxPlatform::watchNumLock(std::function<void()> onChange) {
-    session().watchNumLock(std::move(onChange));
-}
-
 QString LinuxPlatform::openUrl(const QUrl& url) {
     // A program that opens anything would as gladly open a local file or start a program; web pages only.
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
         return QString();
     return openWithDesktopProgram(DesktopTarget::WebPage, url.toString(QUrl::FullyEncoded), executablePath());
-}
-
-void LinuxPlatform::readClipboard(QObject* context, std::function<void(const ClipboardContent&)> done) {
-    session().readClipboard(context, std::move(done));
-}
-
-void LinuxPlatform::readClipboardText(QObject* context,
-                                      std::function<void(const std::optional<QString>&)> done) {
-    session().readWholeText(QClipboard::Clipboard, context, std::move(done));
-}
-
-void LinuxPlatform::readPrimaryText(QObject* context,
-                                    std::function<void(const std::optional<QString>&)> done) {
-    session().readWholeText(QClipboard::Selection, context, std::move(done));
-}
-
-bool LinuxPlatform::followActiveWindow() {
-    return session().followActiveWindow();
-}
-
-OtherWindow LinuxPlatform::previousWindow() {
-    return session().previousWindow();
-}
-
-void LinuxPlatform::pasteInto(OtherWindow window, QKeyCombination key,
-                              std::function<void(PasteOutcome)> done) {
-    session().pasteInto(window, key, std::move(done));
-}
-
-bool LinuxPlatform::activateOtherWindow(OtherWindow window) {
-    return session().activateOtherWindow(window);
-}
-
-QString LinuxPlatform::grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
-                                     std::function<void(const QString& problem)> changed) {
-    return session().grabGlobalKey(key, std::move(pressed), std::move(changed));
-}
-
-QString LinuxPlatform::probeGlobalKey(QKeyCombination key) {
-    return session().probeGlobalKey(key);
 }
 
 } // namespace kopix

@@ -15,12 +15,10 @@ class LinuxPlatform : public Platform {
 public:
     LinuxPlatform();
     ~LinuxPlatform() override;
-    SessionAbilities abilities() override;
     bool isOnRemovableDrive(const QString& folder) override;
     QRect workAreaNear(const QRect& rect) override;
     QRect normalRectangle(const QWidget* window) override;
     QMargins frameExtents(QWidget* window) override;
-    void askFrameExtents(Qt::WindowFlags flags) override;
     void setStayOnTop(QWidget* window, bool onTop) override;
     void bringToFront(QWidget* window) override;
     int showMessage(const MessageRequest& request) override;
@@ -29,20 +27,8 @@ public:
     bool startProgram(const QString& program, const QString& argument) override;
     QString openWithDesktop(const QString& path, DesktopTarget target) override;
     qint64 memoryBytes() override;
-    std::optional<bool> numLockOn() override;
-    void watchNumLock(std::function<void()> onChange) override;
     QString openUrl(const QUrl& url) override;
-    void readClipboard(QObject* context, std::function<void(const ClipboardContent&)> done) override;
-    void readPrimaryText(QObject* context, std::function<void(const std::optional<QString>&)> done) override;
-    void readClipboardText(QObject* context,
-                           std::function<void(const std::optional<QString>&)> done) override;
-    bool followActiveWindow() override;
-    OtherWindow previousWindow() override;
-    void pasteInto(OtherWindow window, QKeyCombination key, std::function<void(PasteOutcome)> done) override;
-    bool activateOtherWindow(OtherWindow window) override;
-    QString grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
-                          std::function<void(const QString& problem)> changed) override;
-    QString probeGlobalKey(QKeyCombination key) override;
+    WindowSession& session() override;
 
     // The program is ending with nobody to answer (a signal came while the window was still being made):
     // the open boxes close as cancelled, and later ones are not shown but answered so at once.
@@ -50,7 +36,6 @@ public:
 
 private:
     // Made on first use, when the application (and its window system) is there.
-    WindowSession& session();
     std::unique_ptr<WindowSession> m_session;
     bool m_askingStopped = false;
 };

@@ -16,7 +16,7 @@ namespace {
 // NumLock is not known.
 class PlainSession : public WindowSession {
 public:
-    SessionAbilities abilities() const override {
+    SessionAbilities abilities() override {
         return {.globalKey = false, .pasteIntoOtherWindows = false, .numLock = false};
     }
     std::optional<QMargins> normalFrameExtents(Qt::WindowFlags) override { return std::nullopt; }
@@ -27,9 +27,11 @@ public:
     void readClipboard(QObject*, std::function<void(const ClipboardContent&)> done) override {
         done(qtClipboardContent());
     }
-    void readWholeText(QClipboard::Mode mode, QObject*,
-                       std::function<void(const std::optional<QString>&)> done) override {
-        done(qtClipboardText(mode));
+    void readClipboardText(QObject*, std::function<void(const std::optional<QString>&)> done) override {
+        done(qtClipboardText(QClipboard::Clipboard));
+    }
+    void readPrimaryText(QObject*, std::function<void(const std::optional<QString>&)> done) override {
+        done(qtClipboardText(QClipboard::Selection));
     }
     bool followActiveWindow() override { return false; }
     OtherWindow previousWindow() override { return {}; }

@@ -109,6 +109,15 @@ void X11Session::readWholeText(QClipboard::Mode mode, QObject* context,
     });
 }
 
+void X11Session::readClipboardText(QObject* context,
+                                   std::function<void(const std::optional<QString>&)> done) {
+    readWholeText(QClipboard::Clipboard, context, std::move(done));
+}
+
+void X11Session::readPrimaryText(QObject* context, std::function<void(const std::optional<QString>&)> done) {
+    readWholeText(QClipboard::Selection, context, std::move(done));
+}
+
 X11ActiveWindow& X11Session::activeWindow() {
     if (!m_activeWindow)
         m_activeWindow = std::make_unique<X11ActiveWindow>();

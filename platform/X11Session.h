@@ -20,15 +20,16 @@ public:
     X11Session();
     ~X11Session() override;
 
-    SessionAbilities abilities() const override { return {}; }
+    SessionAbilities abilities() override { return {}; }
     std::optional<QMargins> normalFrameExtents(Qt::WindowFlags flags) override;
     void askFrameExtents(Qt::WindowFlags flags) override;
     void activate(QWidget* window) override;
     std::optional<bool> numLockOn() override;
     void watchNumLock(std::function<void()> onChange) override;
     void readClipboard(QObject* context, std::function<void(const ClipboardContent&)> done) override;
-    void readWholeText(QClipboard::Mode mode, QObject* context,
-                       std::function<void(const std::optional<QString>&)> done) override;
+    void readClipboardText(QObject* context,
+                           std::function<void(const std::optional<QString>&)> done) override;
+    void readPrimaryText(QObject* context, std::function<void(const std::optional<QString>&)> done) override;
     bool followActiveWindow() override;
     OtherWindow previousWindow() override;
     void pasteInto(OtherWindow window, QKeyCombination key, std::function<void(PasteOutcome)> done) override;
@@ -38,6 +39,8 @@ public:
     QString probeGlobalKey(QKeyCombination key) override;
 
 private:
+    void readWholeText(QClipboard::Mode mode, QObject* context,
+                       std::function<void(const std::optional<QString>&)> done);
     // A window with these flags that the window manager has been asked about; none when no window manager
     // answers such questions.
     static std::unique_ptr<QWidget> askAboutStandIn(Qt::WindowFlags flags);

@@ -187,11 +187,11 @@ TEST_F(StatusBar, TheRealDesktopWithoutAnXDisplayKnowsNoNumLockTakesNoKeyAndRead
     LinuxPlatform linux;
     desktop = &linux;
     startOnRows();
-    EXPECT_EQ(linux.numLockOn(), std::nullopt);
+    EXPECT_EQ(linux.session().numLockOn(), std::nullopt);
     // A window system Kopix has no part of its own for says what it cannot do, and refuses it at once.
-    EXPECT_EQ(linux.abilities(), (SessionAbilities{false, false, false}));
-    EXPECT_FALSE(linux.grabGlobalKey(Qt::CTRL | Qt::ALT | Qt::Key_K, {}, {}).isEmpty());
-    EXPECT_FALSE(linux.followActiveWindow());
+    EXPECT_EQ(linux.session().abilities(), (SessionAbilities{false, false, false}));
+    EXPECT_FALSE(linux.session().grabGlobalKey(Qt::CTRL | Qt::ALT | Qt::Key_K, {}, {}).isEmpty());
+    EXPECT_FALSE(linux.session().followActiveWindow());
     EXPECT_EQ(panel(0)->text(), u" Num"_s) << "left as it was made";
     EXPECT_EQ(preview(), u"at start"_s);
     QGuiApplication::clipboard()->setText(u"offscreen\ttext"_s);

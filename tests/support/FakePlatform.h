@@ -13,9 +13,11 @@
 
 namespace kopix::test {
 
-// A desktop that records what the program asks of it and answers as the test scripted.
-class FakePlatform : public Platform {
+// A desktop that records what the program asks of it and answers as the test scripted; it is its own
+// window session.
+class FakePlatform : public Platform, public WindowSession {
 public:
+    WindowSession& session() override { return *this; }
     bool removable = false;
     qint64 memory = qint64(16) << 30;
     QRect workArea{0, 0, 1920, 1040};
@@ -45,6 +47,9 @@ public:
     QRect normalRectangle(const QWidget* window) override;
     QMargins frame; // the frame a window manager would put around the window
     QMargins frameExtents(QWidget*) override { return frame; }
+    std::optional<QMargins> normalFrameExtents(Qt::WindowFlags) override { return frame; }
+    void askFrameExtents(Qt::WindowFlags) override {}
+    void activate(QWidget*) override {}
     void setStayOnTop(QWidget*, bool onTop) override { stayOnTopSwitches.append(onTop); }
     void bringToFront(QWidget*) override {}
     int showMessage(const MessageRequest& request) override {

@@ -22,9 +22,9 @@ protected:
         RealKopixFixture::TearDown();
     }
     void setNumLock(bool on) {
-        if (linux.numLockOn() != on)
+        if (linux.session().numLockOn() != on)
             xdotool({u"key"_s, u"Num_Lock"_s});
-        ASSERT_EQ(linux.numLockOn(), std::optional<bool>(on));
+        ASSERT_EQ(linux.session().numLockOn(), std::optional<bool>(on));
     }
     QString panel0() const { return window->SBarPanels[0]->text(); }
 };
