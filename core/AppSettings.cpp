@@ -77,7 +77,7 @@ HighlightRule firstRunRule() {
 
 bool isFirstRun(const ProfileFile& ini) {
     // A settings file there that could not be read is the user's all the same.
-    if (!ini.readError().isEmpty())
+    if (ini.readFailed())
         return false;
     return std::none_of(std::begin(ExitSections), std::end(ExitSections),
                         [&ini](const char16_t* section) { return ini.hasSection(QStringView(section)); });

@@ -216,8 +216,10 @@ ProfileFile ProfileFile::load(const QString& path) {
     return fromBytes(*file.bytes);
 }
 
-QString ProfileFile::readError() const {
-    return m_readError;
+bool ProfileFile::readFailed(QString* reason) const {
+    if (reason)
+        *reason = m_readError;
+    return !m_readError.isEmpty();
 }
 
 bool ProfileFile::exists() const {

@@ -27,8 +27,8 @@ public:
     // regular file of at most SettingsFileSizeLimit bytes is read.
     static ProfileFile load(const QString& path);
     bool exists() const; // true when loaded from an existing file
-    // Why load() could not read the file there ("" when it could, or there was none).
-    QString readError() const;
+    // Whether load() found something there it could not read (not a missing file); reason then says why.
+    bool readFailed(QString* reason = nullptr) const;
 
     // Lookup exactly like GetPrivateProfileStringW with a 2048-character buffer. A null defaultValue
     // behaves as "".

@@ -157,9 +157,9 @@ private:
     // After the corrections were written: the list shows the file as written with topLine at its top, and
     // the editor counts as unchanged.
     void ShowSavedDocument(int topLine);
-    // Writes the corrections to a new file beside the document, or in the data folder; its path, or
-    // empty when no copy could be made anywhere.
-    QString KeepRecoveryCopy(const QString& text);
+    // Writes the corrections to a new file beside the document, or in the data folder; false when no copy
+    // could be made anywhere, else copyPath says where it went.
+    bool KeepRecoveryCopy(const QString& text, QString* copyPath = nullptr);
     // The tabs' tool tips are for screen readers only: no hint shows over them, but for the correction tab
     // of a document that cannot be corrected, which tells why.
     bool IsTabHint(const QEvent* event) const;

@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <exception>
+
 namespace kopix {
 
 KopixApplication::KopixApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -20,12 +22,9 @@ KopixApplication::KopixApplication(int& argc, char** argv) : QApplication(argc, 
 bool KopixApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const KopixError& error) {
-        if (m_reporter)
-            m_reporter(error.text());
     } catch (const std::exception& error) {
         if (m_reporter)
-            m_reporter(QString::fromLocal8Bit(error.what()));
+            m_reporter(QString::fromUtf8(error.what()));
     }
     return false;
 }

@@ -4,20 +4,8 @@
 #include <QTranslator>
 
 #include <functional>
-#include <stdexcept>
 
 namespace kopix {
-
-// An error a handler raises and does not catch itself; the application shows it in the error box and
-// goes on with the next event.
-class KopixError : public std::runtime_error {
-public:
-    explicit KopixError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 class KopixApplication : public QApplication {
     Q_OBJECT
@@ -26,7 +14,8 @@ public:
     // Japanese like the rest of Kopix, whatever the desktop's language.
     KopixApplication(int& argc, char** argv);
 
-    // Who shows the error box (the main window, once it exists).
+    // Who shows the error box (the main window, once it exists) for an exception a handler raised and did
+    // not catch itself (running out of memory, say); the application then goes on with the next event.
     void setErrorReporter(std::function<void(const QString&)> reporter) { m_reporter = std::move(reporter); }
 
     bool notify(QObject* receiver, QEvent* event) override;

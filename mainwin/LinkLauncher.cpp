@@ -60,7 +60,7 @@ void LinkLauncher::TimerhttpTimer() {
         // the desktop's opener would open a local file or start a program. The strips keep the same
         // timing either way.
         if (const std::optional<QUrl> url = browsableUrl(WChr)) {
-            if (const QString failure = m_platform.openUrl(*url); !failure.isEmpty())
+            if (QString failure; !m_platform.openUrl(*url, &failure))
                 m_window.reportNotOpened(url->toString(), failure);
         }
         Starthttp = true;

@@ -62,27 +62,34 @@ std::optional<QKeyCombination> PasteTarget::globalKeyOf(const QString& text) {
     return key;
 }
 
-QString PasteTarget::globalKeyReason(const QString& text) {
+bool PasteTarget::usableGlobalKey(const QString& text, QString* reason) {
     if (text.isEmpty() || globalKeyOf(text))
-        return QString();
-    const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
-    if (sequence.count() == 1 && isEditingKey(sequence[0]))
-        return tr("どのプログラムでも貼り付けやコピー、取り消しに使うキーです。");
-    return tr("Ctrl、Alt、Windows キーを添えてください。");
+        return true;
+    if (reason) {
+        const QKeySequence sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+        *reason = sequence.count() == 1 && isEditingKey(sequence[0])
+                      ? tr("どのプログラムでも貼り付けやコピー、取り消しに使うキーです。")
+                      : tr("Ctrl、Alt、Windows キーを添えてください。");
+    }
+    return false;
 }
 
-QString PasteTarget::globalKeyProblem(const QString& text) {
-    const QString reason = globalKeyReason(text);
-    if (reason.isEmpty())
-        return QString();
-    return tr("「%1」は Kopix を呼び出すキーにできません。\r\n%2").arg(text, reason);
+bool PasteTarget::isUsableGlobalKey(const QString& text, QString* message) {
+    QString reason;
+    if (usableGlobalKey(text, &reason))
+        return true;
+    if (message)
+        *message = tr("「%1」は Kopix を呼び出すキーにできません。\r\n%2").arg(text, reason);
+    return false;
 }
 
-QString PasteTarget::globalKeyRefusal(QKeyCombination key) {
-    QString reason = globalKeyReason(keyText(key));
-    if (reason.isEmpty())
-        reason = m_platform.session().probeGlobalKey(key);
-    return reason.isEmpty() ? QString() : tr("%1：%2").arg(keyText(key), reason);
+bool PasteTarget::acceptsGlobalKey(QKeyCombination key, QString* reason) {
+    QString why;
+    if (usableGlobalKey(keyText(key), &why) && m_platform.session().probeGlobalKey(key, &why))
+        return true;
+    if (reason)
+        *reason = tr("%1：%2").arg(keyText(key), why);
+    return false;
 }
 
 void PasteTarget::apply(const KopixSettings& settings) {
@@ -100,7 +107,7 @@ void PasteTarget::apply(const KopixSettings& settings) {
     m_keyTaken = false;
     if (m_globalKey.isEmpty())
         return;
-    if (const QString problem = globalKeyProblem(m_globalKey); !problem.isEmpty()) {
+    if (QString problem; !isUsableGlobalKey(m_globalKey, &problem)) {
         m_warn(problem);
         return;
     }
@@ -111,15 +118,14 @@ void PasteTarget::apply(const KopixSettings& settings) {
                    .arg(keyText(key)));
         return;
     }
-    const auto layoutChanged = [this, key](const QString& problem) {
+    const auto layoutChanged = [this, key](bool taken, const QString& problem) {
         // The user switched the keyboard's layout, and the key is not to be had in the new one.
-        if (!problem.isEmpty())
+        if (!taken)
             m_notes.showNote(
                 tr("今のキー配列では %1 で Kopix を呼び出せません。%2").arg(keyText(key), problem));
     };
-    if (const QString failure = m_platform.session().grabGlobalKey(
-            key, [this] { globalKeyPressed(); }, layoutChanged);
-        !failure.isEmpty()) {
+    if (QString failure; !m_platform.session().grabGlobalKey(
+            key, [this] { globalKeyPressed(); }, layoutChanged, &failure)) {
         m_warn(QStringLiteral("%1 を Kopix を呼び出すキーにできません。\r\n%2\r\n"
                               "設定の「貼り付け」ページで別のキーを選んでください。")
                    .arg(keyText(key), failure));

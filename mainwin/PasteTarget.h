@@ -36,15 +36,16 @@ public:
     // A global key as the settings write it ("Ctrl+Alt+K"), when it is one: a single key with Ctrl, Alt or
     // the Windows key, or a function key, so that it never takes a key typing needs.
     static std::optional<QKeyCombination> globalKeyOf(const QString& text);
-    // Why a text is no global key, for the user ("" when it is one): the reason alone, and as the sentence
-    // of a message.
-    static QString globalKeyReason(const QString& text);
-    static QString globalKeyProblem(const QString& text);
-    // Why the settings page cannot take a key as the global key, in a line ("" when it can): a key typing
-    // or editing needs, or one another program holds.
-    QString globalKeyRefusal(QKeyCombination key);
+    // Whether the settings may hold a text as the global key: none (""), or a global key. message then says
+    // why not, as the sentence of a message.
+    static bool isUsableGlobalKey(const QString& text, QString* message = nullptr);
+    // Whether the settings page can take a key as the global key; reason then says why not, in a line: a
+    // key typing or editing needs, or one another program holds.
+    bool acceptsGlobalKey(QKeyCombination key, QString* reason);
 
 private:
+    // As isUsableGlobalKey, with the reason alone.
+    static bool usableGlobalKey(const QString& text, QString* reason);
     void globalKeyPressed();
     // Follows the active window from now on; false (and the user told once) when the desktop cannot say.
     bool follow();

@@ -38,17 +38,16 @@ void TfC::ActNoteExecute() {
     if (const QString& editor = settings().editorPath; isRunnableProgram(editor)) {
         if (!m_platform.startProgram(editor, document))
             ReportNotStarted(editor);
-    } else if (const QString failure = m_platform.openWithDesktop(document, DesktopTarget::TextFile);
-               !failure.isEmpty()) {
-        ReportNotOpened(document, failure);
+    } else if (QString reason; !m_platform.openWithDesktop(document, DesktopTarget::TextFile, &reason)) {
+        ReportNotOpened(document, reason);
     }
 }
 
 void TfC::ActFolderExecute() {
     // The folder of the document on display in the file manager; not looked at first.
     const QString folder = folderPart(m_recentFiles->entry(0));
-    if (const QString failure = m_platform.openWithDesktop(folder, DesktopTarget::Folder); !failure.isEmpty())
-        ReportNotOpened(folder, failure);
+    if (QString reason; !m_platform.openWithDesktop(folder, DesktopTarget::Folder, &reason))
+        ReportNotOpened(folder, reason);
 }
 
 void TfC::ReportNotOpened(const QString& target, const QString& reason) {
@@ -72,8 +71,8 @@ void TfC::ActHelpExecute() {
 }
 
 void TfC::showHelp(int context) {
-    if (const QString failure = m_platform.showHelp(context); !failure.isEmpty())
-        MsgDlgCenter(tr("ヘルプを開けません。\r\n%1").arg(failure), MsgDlgType::Error, mbOK, 0);
+    if (QString reason; !m_platform.showHelp(context, &reason))
+        MsgDlgCenter(tr("ヘルプを開けません。\r\n%1").arg(reason), MsgDlgType::Error, mbOK, 0);
 }
 
 void TfC::ActExitExecute() {

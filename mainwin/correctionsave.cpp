@@ -117,7 +117,7 @@ bool CorrectionTab::SaveCorrectionsUnasked(bool* wroteDocument) {
             *wroteDocument = true;
         return true;
     }
-    if (!KeepRecoveryCopy(correctionEditor()->text()).isEmpty())
+    if (KeepRecoveryCopy(correctionEditor()->text()))
         return true;
     // Nobody is there to tell but whoever reads the program's output, and the exit status.
     m_correctionsLost = true;
@@ -146,7 +146,7 @@ bool CorrectionTab::CloseQuery() {
     // The document is gone (deleted, its drive taken out): its name is not written again, and the
     // corrections are not thrown away either, unless the user says so.
     const QString name = fileNamePart(m_loaded.path);
-    if (const QString copy = KeepRecoveryCopy(correctionEditor()->text()); !copy.isEmpty()) {
+    if (QString copy; KeepRecoveryCopy(correctionEditor()->text(), &copy)) {
         m_window.ask(name + tr(" が見つからないため、訂正は次のファイルに保存しました。\r\n") + copy,
                      MsgDlgType::Information, mbOK);
         return true;
@@ -156,10 +156,13 @@ bool CorrectionTab::CloseQuery() {
                         MsgDlgType::Warning, mbOK | mbIgnore) == mrOk;
 }
 
-QString CorrectionTab::KeepRecoveryCopy(const QString& text) {
+bool CorrectionTab::KeepRecoveryCopy(const QString& text, QString* copyPath) {
     // Saved once already (the session manager asked before the close): the copy is there.
-    if (!m_recoveredText.isNull() && text == m_recoveredText)
-        return m_recoveredPath;
+    if (!m_recoveredText.isNull() && text == m_recoveredText) {
+        if (copyPath)
+            *copyPath = m_recoveredPath;
+        return true;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     // Beside the document, where its owner looks first; where that cannot be written (read-only, full, or
     // gone: a folder taken away with its drive is not made again), in the program's data folder.
@@ -174,11 +177,13 @@ QString CorrectionTab::KeepRecoveryCopy(const QString& text) {
             m_recoveredText = text;
             m_recoveredPath = path;
             qWarning().noquote() << QStringLiteral("訂正は %1 に残しました。").arg(path);
-            return path;
+            if (copyPath)
+                *copyPath = path;
+            return true;
         }
         qWarning().noquote() << QStringLiteral("%1 に書き込めません: %2").arg(path, reason);
     }
-    return QString();
+    return false;
 }
 
 } // namespace kopix

@@ -63,7 +63,7 @@ void TfC::ApplyKopixOptions() {
     m_pasteTarget->apply(applied);
     // A global key that can never be one (written by hand into the settings file) was named just now; it is
     // not kept, or the same message would come back at every start. The paste target holds no key already.
-    if (!PasteTarget::globalKeyReason(settings().kopix.globalKey).isEmpty()) {
+    if (!PasteTarget::isUsableGlobalKey(settings().kopix.globalKey)) {
         Settings kept = settings();
         kept.kopix.globalKey.clear();
         const QSignalBlocker quiet(m_settings);

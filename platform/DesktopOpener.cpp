@@ -70,7 +70,8 @@ Attempt start(QStringList command, const QString& ownExecutable, const QString& 
 
 } // namespace
 
-QString openWithDesktopProgram(DesktopTarget target, const QString& pathOrUrl, const QString& ownExecutable) {
+bool openWithDesktopProgram(DesktopTarget target, const QString& pathOrUrl, const QString& ownExecutable,
+                            QString* reason) {
     const bool isUrl = target == DesktopTarget::WebPage;
     const QUrl url = isUrl ? QUrl(pathOrUrl) : QUrl(fileUrlText(pathOrUrl));
     const QString path = isUrl ? QString() : pathOrUrl;
@@ -95,7 +96,7 @@ QString openWithDesktopProgram(DesktopTarget target, const QString& pathOrUrl, c
                     QStringList{QStringLiteral("x-terminal-emulator"), QStringLiteral("-e")} + *command;
             const Attempt attempt = start(*command, ownExecutable, entry->id);
             if (attempt.started)
-                return QString();
+                return true;
             if (!attempt.failure.isEmpty())
                 failure = attempt.failure;
         }
@@ -107,14 +108,15 @@ QString openWithDesktopProgram(DesktopTarget target, const QString& pathOrUrl, c
         for (const QString& browser : browsers) {
             const Attempt attempt = start({browser, url.toString(QUrl::FullyEncoded)}, ownExecutable);
             if (attempt.started)
-                return QString();
+                return true;
             if (!attempt.failure.isEmpty())
                 failure = attempt.failure;
         }
     }
-    if (!failure.isEmpty())
-        return QStringLiteral("%1 を起動できません。").arg(failure);
-    return nothingToOpenText(target);
+    if (reason)
+        *reason = failure.isEmpty() ? nothingToOpenText(target)
+                                    : QStringLiteral("%1 を起動できません。").arg(failure);
+    return false;
 }
 
 } // namespace kopix

@@ -16,8 +16,9 @@ enum class DesktopTarget {
 // defaults, the associations the user added, every program that says it opens the type), the user's
 // $BROWSER and the system's x-www-browser coming last for web pages. Kopix itself is never chosen, even
 // where it is the default: it would only open a second window on top of the first. A program that
-// cannot be started gives way to the next. Returns "" when a program was started, else why none was,
-// in a line for the user.
-QString openWithDesktopProgram(DesktopTarget target, const QString& pathOrUrl, const QString& ownExecutable);
+// cannot be started gives way to the next. False when none was started; reason then says why, in a line for
+// the user.
+bool openWithDesktopProgram(DesktopTarget target, const QString& pathOrUrl, const QString& ownExecutable,
+                            QString* reason = nullptr);
 
 } // namespace kopix

@@ -141,15 +141,17 @@ void LinuxPlatform::stopAsking() {
     cancelModalWindows();
 }
 
-QString LinuxPlatform::showHelp(int context) {
+bool LinuxPlatform::showHelp(int context, QString* reason) {
     const QString program = folderPart(executablePath());
     if (const QString page = helpPage(program, context); !page.isEmpty())
-        return openWithDesktopProgram(DesktopTarget::HelpPage, page, executablePath());
+        return openWithDesktopProgram(DesktopTarget::HelpPage, page, executablePath(), reason);
     // A copy built or unpacked without them: the user learns where they were looked for.
     const QStringList folders = helpFolders(program);
-    return QCoreApplication::translate("LinuxPlatform",
-                                       "ヘルプのページがありません（%1 にも %2 にもありません）。")
-        .arg(pathForDisplay(folders[0]), pathForDisplay(folders[1]));
+    if (reason)
+        *reason = QCoreApplication::translate("LinuxPlatform",
+                                              "ヘルプのページがありません（%1 にも %2 にもありません）。")
+                      .arg(pathForDisplay(folders[0]), pathForDisplay(folders[1]));
+    return false;
 }
 
 bool LinuxPlatform::startProgram(const QString& program, const QString& argument) {
@@ -157,8 +159,8 @@ bool LinuxPlatform::startProgram(const QString& program, const QString& argument
     return startDetachedProcess(program, {argument});
 }
 
-QString LinuxPlatform::openWithDesktop(const QString& path, DesktopTarget target) {
-    return openWithDesktopProgram(target, path, executablePath());
+bool LinuxPlatform::openWithDesktop(const QString& path, DesktopTarget target, QString* reason) {
+    return openWithDesktopProgram(target, path, executablePath(), reason);
 }
 
 qint64 LinuxPlatform::memoryBytes() {
@@ -166,12 +168,13 @@ qint64 LinuxPlatform::memoryBytes() {
     return physicalMemoryBytes().value_or(std::numeric_limits<qint64>::max());
 }
 
-QString LinuxPlatform::openUrl(const QUrl& url) {
+bool LinuxPlatform::openUrl(const QUrl& url, QString* reason) {
     // A program that opens anything would as gladly open a local file or start a program; web pages only.
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
-        return QString();
-    return openWithDesktopProgram(DesktopTarget::WebPage, url.toString(QUrl::FullyEncoded), executablePath());
+        return true;
+    return openWithDesktopProgram(DesktopTarget::WebPage, url.toString(QUrl::FullyEncoded), executablePath(),
+                                  reason);
 }
 
 } // namespace kopix

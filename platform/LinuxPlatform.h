@@ -23,11 +23,11 @@ public:
     void bringToFront(QWidget* window) override;
     int showMessage(const MessageRequest& request) override;
     void showErrorBox(QWidget* owner, const QString& title, const QString& text) override;
-    QString showHelp(int context) override;
+    bool showHelp(int context, QString* reason = nullptr) override;
     bool startProgram(const QString& program, const QString& argument) override;
-    QString openWithDesktop(const QString& path, DesktopTarget target) override;
+    bool openWithDesktop(const QString& path, DesktopTarget target, QString* reason = nullptr) override;
     qint64 memoryBytes() override;
-    QString openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url, QString* reason = nullptr) override;
     WindowSession& session() override;
 
     // The program is ending with nobody to answer (a signal came while the window was still being made):

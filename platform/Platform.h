@@ -37,16 +37,16 @@ public:
     virtual int showMessage(const MessageRequest& request) = 0;
     // The error box for an error that no handler caught: stop icon, the application title, OK.
     virtual void showErrorBox(QWidget* owner, const QString& title, const QString& text) = 0;
-    // Shows help at a context number: its page in the web browser. "" when it is shown (or there is no
-    // page for the number), else why it could not be, in a line for the user.
-    virtual QString showHelp(int context) = 0;
+    // Shows help at a context number: its page in the web browser. False when it could not be; reason then
+    // says why, in a line for the user.
+    virtual bool showHelp(int context, QString* reason = nullptr) = 0;
     // Starts a program with one argument, without a shell: nothing of either is read as a command line.
     // False when it could not be started.
     virtual bool startProgram(const QString& program, const QString& argument) = 0;
     // Opens a file (the document, in the desktop's text editor) or a folder (in the file manager) in the
-    // program the desktop associates with it, never in Kopix itself. "" when a program was started, else
-    // why none was, in a line for the user.
-    virtual QString openWithDesktop(const QString& path, DesktopTarget target) = 0;
+    // program the desktop associates with it, never in Kopix itself. False when none was started; reason
+    // then says why, in a line for the user.
+    virtual bool openWithDesktop(const QString& path, DesktopTarget target, QString* reason = nullptr) = 0;
 
     // The machine's memory, in bytes.
     virtual qint64 memoryBytes() = 0;
@@ -55,8 +55,8 @@ public:
     virtual WindowSession& session() = 0;
 
     // Opens a web page in the user's browser. Takes absolute http and https URLs only (anything else is
-    // not handed on, and counts as done); "" when the browser was started, else why it was not.
-    virtual QString openUrl(const QUrl& url) = 0;
+    // not handed on, and counts as done). False when the browser was not started; reason then says why.
+    virtual bool openUrl(const QUrl& url, QString* reason = nullptr) = 0;
 };
 
 } // namespace kopix

@@ -39,18 +39,17 @@ public:
         done(PasteOutcome::WindowGone);
     }
     bool activateOtherWindow(OtherWindow) override { return false; }
-    QString grabGlobalKey(QKeyCombination key, std::function<void()>,
-                          std::function<void(const QString&)>) override {
-        return key == QKeyCombination() ? QString() : notHere();
+    bool grabGlobalKey(QKeyCombination key, std::function<void()>, std::function<void(bool, const QString&)>,
+                       QString* reason) override {
+        return probeGlobalKey(key, reason);
     }
-    QString probeGlobalKey(QKeyCombination key) override {
-        return key == QKeyCombination() ? QString() : notHere();
-    }
-
-private:
-    static QString notHere() {
-        return QCoreApplication::translate(
-            "WindowSession", "このデスクトップでは、どのプログラムの前でも効くキーを登録できません。");
+    bool probeGlobalKey(QKeyCombination key, QString* reason) override {
+        if (key == QKeyCombination())
+            return true;
+        if (reason)
+            *reason = QCoreApplication::translate(
+                "WindowSession", "このデスクトップでは、どのプログラムの前でも効くキーを登録できません。");
+        return false;
     }
 };
 

@@ -97,14 +97,15 @@ public:
     // Activates another program's window (the global key's way back); false when it no longer exists.
     virtual bool activateOtherWindow(OtherWindow window) = 0;
     // Takes a key on the whole desktop, whichever program has the focus, with NumLock and CapsLock on or
-    // off; pressed runs at each press. An empty key gives the one taken back. "" when it is taken, else
-    // why not, in a line for the user. The key follows the keyboard's layout when the user switches it;
-    // changed is told why it cannot be taken in the new layout, or "" once it is taken again.
-    virtual QString grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
-                                  std::function<void(const QString& problem)> changed) = 0;
-    // Whether a key could be taken on the whole desktop now: "" when it could (the key taken now too), else
-    // why not, in a line for the user. Nothing stays taken.
-    virtual QString probeGlobalKey(QKeyCombination key) = 0;
+    // off; pressed runs at each press. An empty key gives the one taken back. False when it cannot be
+    // taken; reason then says why, in a line for the user. The key follows the keyboard's layout when the
+    // user switches it; changed is told whether it is taken in the new layout, and why not.
+    virtual bool grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
+                               std::function<void(bool taken, const QString& problem)> changed,
+                               QString* reason = nullptr) = 0;
+    // Whether a key could be taken on the whole desktop now (the key taken now too); reason says why not.
+    // Nothing stays taken.
+    virtual bool probeGlobalKey(QKeyCombination key, QString* reason = nullptr) = 0;
 };
 
 // The session of the window system the application runs on: X11 (also through XWayland), or for any

@@ -36,6 +36,12 @@ std::array<unsigned, 4> lockStates(unsigned numLock) {
 
 const QString NoDisplay = QStringLiteral("X ディスプレイがないため、キーを登録できません。");
 
+bool refuse(const QString& why, QString* reason) {
+    if (reason)
+        *reason = why;
+    return false;
+}
+
 bool isNoKey(QKeyCombination key) {
     return key.key() == Qt::Key_unknown || key.key() == 0;
 }
@@ -70,38 +76,38 @@ bool X11GlobalKey::connect() {
     return true;
 }
 
-QString X11GlobalKey::grab(QKeyCombination key, std::function<void(quint32 time)> pressed,
-                           std::function<void(const QString& problem)> changed) {
+bool X11GlobalKey::grab(QKeyCombination key, std::function<void(quint32 time)> pressed,
+                        std::function<void(bool taken, const QString& problem)> changed, QString* reason) {
     release();
     m_wanted = QKeyCombination(Qt::Key_unknown);
     m_problem.clear();
     m_pressed = std::move(pressed);
     m_changed = std::move(changed);
     if (isNoKey(key))
-        return QString();
+        return true;
     if (!m_application.display || !connect())
-        return NoDisplay;
+        return refuse(NoDisplay, reason);
     m_wanted = key;
-    const QString problem = take(X11Keymap(m_own));
+    const bool taken = take(X11Keymap(m_own), reason);
     // A key refused now is not tried again at a change of the layout either.
-    if (!problem.isEmpty())
+    if (!taken)
         m_wanted = QKeyCombination(Qt::Key_unknown);
-    return problem;
+    return taken;
 }
 
-QString X11GlobalKey::probe(QKeyCombination key) {
+bool X11GlobalKey::probe(QKeyCombination key, QString* reason) {
     if (isNoKey(key) || (key == m_wanted && m_taken))
-        return QString();
+        return true;
     if (!m_application.display || !connect())
-        return NoDisplay;
+        return refuse(NoDisplay, reason);
     const std::optional<KeyOnLayout> found = keyOnLayout(key, X11Keymap(m_own));
     // The key taken now, under another name: it stays taken.
     if (m_taken && found && found->code == m_taken->code && found->modifiers == m_taken->modifiers)
-        return QString();
-    const QString problem = grabOnLayout(found);
-    if (problem.isEmpty())
-        ungrabInEveryLockState(*found);
-    return problem;
+        return true;
+    if (!grabOnLayout(found, reason))
+        return false;
+    ungrabInEveryLockState(*found);
+    return true;
 }
 
 std::optional<X11GlobalKey::KeyOnLayout> X11GlobalKey::keyOnLayout(QKeyCombination key,
@@ -113,22 +119,22 @@ std::optional<X11GlobalKey::KeyOnLayout> X11GlobalKey::keyOnLayout(QKeyCombinati
     return KeyOnLayout{code, quint16(x->modifiers), quint16(keymap.modifiersOf(XK_Num_Lock))};
 }
 
-QString X11GlobalKey::grabOnLayout(const std::optional<KeyOnLayout>& key) {
+bool X11GlobalKey::grabOnLayout(const std::optional<KeyOnLayout>& key, QString* reason) {
     if (!key)
-        return QStringLiteral("このキーはキーボードにありません。");
+        return refuse(QStringLiteral("このキーはキーボードにありません。"), reason);
     if (!grabInEveryLockState(*key))
-        return QStringLiteral("他のプログラムがこのキーを使っています。");
-    return QString();
+        return refuse(QStringLiteral("他のプログラムがこのキーを使っています。"), reason);
+    return true;
 }
 
-QString X11GlobalKey::take(const X11Keymap& keymap) {
+bool X11GlobalKey::take(const X11Keymap& keymap, QString* reason) {
     const std::optional<KeyOnLayout> found = keyOnLayout(m_wanted, keymap);
-    if (const QString problem = grabOnLayout(found); !problem.isEmpty())
-        return problem;
+    if (!grabOnLayout(found, reason))
+        return false;
     m_taken = found;
     // What came in while waiting for the grabs sits read in Xlib's queue already.
     QTimer::singleShot(0, m_events.get(), [this] { readEvents(); });
-    return QString();
+    return true;
 }
 
 bool X11GlobalKey::grabInEveryLockState(const KeyOnLayout& key) {
@@ -174,12 +180,13 @@ void X11GlobalKey::followLayout() {
     if (m_taken && found == m_taken)
         return;
     release();
-    const QString problem = take(keymap);
+    QString problem;
+    const bool taken = take(keymap, &problem);
     if (problem == m_problem)
         return;
     m_problem = problem;
     if (m_changed)
-        m_changed(problem);
+        m_changed(taken, problem);
 }
 
 void X11GlobalKey::readEvents() {

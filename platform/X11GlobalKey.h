@@ -31,15 +31,15 @@ public:
     X11GlobalKey(const X11GlobalKey&) = delete;
     X11GlobalKey& operator=(const X11GlobalKey&) = delete;
 
-    // Gives back the key taken before, then takes this one (none for an empty combination). "" when it is
-    // taken, else why not, in a line for the user; then no key is taken. pressed is given the X time of
-    // the press. After a change of the layout, changed is told why the key cannot be taken in the new one,
-    // or "" once it is taken again.
-    QString grab(QKeyCombination key, std::function<void(quint32 time)> pressed,
-                 std::function<void(const QString& problem)> changed = {});
-    // Whether a key could be taken now: "" when it could (or is the one taken), else why not. Nothing is
-    // kept taken.
-    QString probe(QKeyCombination key);
+    // Gives back the key taken before, then takes this one (none for an empty combination). False when it
+    // cannot be taken; reason then says why, in a line for the user, and no key is taken. pressed is given
+    // the X time of the press. After a change of the layout, changed is told whether the key is taken in
+    // the new one, and why not.
+    bool grab(QKeyCombination key, std::function<void(quint32 time)> pressed,
+              std::function<void(bool taken, const QString& problem)> changed = {},
+              QString* reason = nullptr);
+    // Whether a key could be taken now (or is the one taken); reason says why not. Nothing is kept taken.
+    bool probe(QKeyCombination key, QString* reason = nullptr);
 
 private:
     // A key as the keyboard's layout has it: the key's code, its modifiers, and NumLock's modifier.
@@ -50,11 +50,11 @@ private:
         bool operator==(const KeyOnLayout&) const = default;
     };
     static std::optional<KeyOnLayout> keyOnLayout(QKeyCombination key, const X11Keymap& keymap);
-    // Takes a key found on the layout in every lock state: "" when taken, else why not (none found, or
-    // another program has it).
-    QString grabOnLayout(const std::optional<KeyOnLayout>& key);
-    // Takes the wanted key as the layout has it, and follows it from then on; "" when taken.
-    QString take(const X11Keymap& keymap);
+    // Takes a key found on the layout in every lock state; reason says why not (none found, or another
+    // program has it).
+    bool grabOnLayout(const std::optional<KeyOnLayout>& key, QString* reason);
+    // Takes the wanted key as the layout has it, and follows it from then on.
+    bool take(const X11Keymap& keymap, QString* reason);
     // Takes a key in each state of CapsLock and NumLock, all or none; false when another program has one.
     bool grabInEveryLockState(const KeyOnLayout& key);
     void ungrabInEveryLockState(const KeyOnLayout& key);
@@ -76,7 +76,7 @@ private:
     std::optional<KeyOnLayout> m_taken; // the key taken
     bool m_held = false;                // pressed and not yet released: a repeat
     std::function<void(quint32 time)> m_pressed;
-    std::function<void(const QString& problem)> m_changed;
+    std::function<void(bool taken, const QString& problem)> m_changed;
 };
 
 } // namespace kopix

@@ -152,8 +152,9 @@ X11GlobalKey& X11Session::globalKey() {
     return *m_globalKey;
 }
 
-QString X11Session::grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
-                                  std::function<void(const QString& problem)> changed) {
+bool X11Session::grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
+                               std::function<void(bool taken, const QString& problem)> changed,
+                               QString* reason) {
     // The key reaches Kopix on a connection of its own, not through Qt: its time is what the window
     // manager is shown when Kopix asks for a window to come forward.
     return globalKey().grab(
@@ -164,11 +165,11 @@ QString X11Session::grabGlobalKey(QKeyCombination key, std::function<void()> pre
             pressed();
             m_globalKeyTime = 0;
         },
-        std::move(changed));
+        std::move(changed), reason);
 }
 
-QString X11Session::probeGlobalKey(QKeyCombination key) {
-    return globalKey().probe(key);
+bool X11Session::probeGlobalKey(QKeyCombination key, QString* reason) {
+    return globalKey().probe(key, reason);
 }
 
 } // namespace kopix

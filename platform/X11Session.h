@@ -34,9 +34,10 @@ public:
     OtherWindow previousWindow() override;
     void pasteInto(OtherWindow window, QKeyCombination key, std::function<void(PasteOutcome)> done) override;
     bool activateOtherWindow(OtherWindow window) override;
-    QString grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
-                          std::function<void(const QString& problem)> changed) override;
-    QString probeGlobalKey(QKeyCombination key) override;
+    bool grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
+                       std::function<void(bool taken, const QString& problem)> changed,
+                       QString* reason = nullptr) override;
+    bool probeGlobalKey(QKeyCombination key, QString* reason = nullptr) override;
 
 private:
     void readWholeText(QClipboard::Mode mode, QObject* context,

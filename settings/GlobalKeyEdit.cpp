@@ -4,8 +4,8 @@
 
 namespace kopix {
 
-GlobalKeyEdit::GlobalKeyEdit(std::function<QString(QKeyCombination)> refusal, QWidget* parent)
-    : QKeySequenceEdit(parent), m_refusal(std::move(refusal)) {
+GlobalKeyEdit::GlobalKeyEdit(std::function<bool(QKeyCombination, QString*)> accepts, QWidget* parent)
+    : QKeySequenceEdit(parent), m_accepts(std::move(accepts)) {
     connect(this, &QKeySequenceEdit::editingFinished, this, &GlobalKeyEdit::keyTyped);
 }
 
@@ -24,7 +24,7 @@ void GlobalKeyEdit::keyTyped() {
         return;
     }
     const QKeyCombination key = typed[0];
-    if (const QString why = m_refusal ? m_refusal(key) : QString(); !why.isEmpty()) {
+    if (QString why; m_accepts && !m_accepts(key, &why)) {
         setKeySequence(m_kept);
         Q_EMIT refused(why);
         return;

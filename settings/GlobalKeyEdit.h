@@ -13,8 +13,9 @@ namespace kopix {
 class GlobalKeyEdit : public QKeySequenceEdit {
     Q_OBJECT
 public:
-    // refusal says why a key cannot serve ("" when it can).
-    explicit GlobalKeyEdit(std::function<QString(QKeyCombination)> refusal, QWidget* parent = nullptr);
+    // accepts tells whether a key can serve, and why not.
+    explicit GlobalKeyEdit(std::function<bool(QKeyCombination, QString* reason)> accepts,
+                           QWidget* parent = nullptr);
 
     // The key as it is set now, taken without a question (the settings as they stand, or none).
     void setKey(const QKeySequence& key);
@@ -31,7 +32,7 @@ protected:
 private:
     void keyTyped();
 
-    std::function<QString(QKeyCombination)> m_refusal;
+    std::function<bool(QKeyCombination, QString*)> m_accepts;
     QKeySequence m_kept; // the key the box holds once editing is over
 };
 

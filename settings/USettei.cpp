@@ -297,7 +297,10 @@ void TSettei::CreatePastePage() {
     CBoxPasteKey->setMinimumContentsLength(8);
     auto* globalLabel = new QLabel(QStringLiteral("Kopix を呼び出すキー(&G)："), page);
     EdGlobalKey = new GlobalKeyEdit(
-        [this](QKeyCombination key) { return m_fC.pasteTarget().globalKeyRefusal(key); }, page);
+        [this](QKeyCombination key, QString* reason) {
+            return m_fC.pasteTarget().acceptsGlobalKey(key, reason);
+        },
+        page);
     EdGlobalKey->setObjectName(QStringLiteral("EdGlobalKey"));
     globalLabel->setBuddy(EdGlobalKey);
     // The box types into a line edit of its own, which has the focus: a screen reader hears it by the same
@@ -509,7 +512,7 @@ void TSettei::BtnClearExeClick() {
 bool TSettei::OKBtnClick() {
     // A global key that would take a key typing needs is refused before anything is applied.
     const QString globalKey = EdGlobalKey->keySequence().toString(QKeySequence::PortableText);
-    if (const QString problem = PasteTarget::globalKeyProblem(globalKey); !problem.isEmpty()) {
+    if (QString problem; !PasteTarget::isUsableGlobalKey(globalKey, &problem)) {
         m_fC.MsgDlgCenter(problem, MsgDlgType::Warning, mbOK, 0);
         PCtrl->setCurrentIndex(PCtrl->count() - 1);
         EdGlobalKey->setFocus();

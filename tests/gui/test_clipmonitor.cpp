@@ -190,7 +190,9 @@ TEST_F(StatusBar, TheRealDesktopWithoutAnXDisplayKnowsNoNumLockTakesNoKeyAndRead
     EXPECT_EQ(linux.session().numLockOn(), std::nullopt);
     // A window system Kopix has no part of its own for says what it cannot do, and refuses it at once.
     EXPECT_EQ(linux.session().abilities(), (SessionAbilities{false, false, false}));
-    EXPECT_FALSE(linux.session().grabGlobalKey(Qt::CTRL | Qt::ALT | Qt::Key_K, {}, {}).isEmpty());
+    QString reason;
+    EXPECT_FALSE(linux.session().grabGlobalKey(Qt::CTRL | Qt::ALT | Qt::Key_K, {}, {}, &reason));
+    EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(linux.session().followActiveWindow());
     EXPECT_EQ(panel(0)->text(), u" Num"_s) << "left as it was made";
     EXPECT_EQ(preview(), u"at start"_s);

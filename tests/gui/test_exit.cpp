@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <unistd.h>
 
 using namespace kopix;
@@ -276,12 +278,13 @@ TEST_F(Exit, AnErrorNoHandlerCaughtIsShownAndTheProgramGoesOn) {
     ASSERT_NE(app, nullptr);
     QStringList reported;
     app->setErrorReporter([&reported](const QString& text) { reported.append(errorBoxText(text)); });
-    QTimer::singleShot(0, [] { throw KopixError(u"壊れたデータ"_s); });
-    QTimer::singleShot(0, [] { throw KopixError(u"ends with a stop."_s); });
+    QTimer::singleShot(0, [] { throw std::runtime_error("壊れたデータ"); });
+    QTimer::singleShot(0, [] { throw std::bad_alloc(); });
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     app->setErrorReporter({});
-    EXPECT_EQ(reported, (QStringList{u"壊れたデータ."_s, u"ends with a stop."_s}));
+    EXPECT_EQ(reported,
+              (QStringList{u"壊れたデータ."_s, errorBoxText(QString::fromUtf8(std::bad_alloc().what()))}));
 }
 
 } // namespace

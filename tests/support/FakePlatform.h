@@ -69,25 +69,29 @@ public:
     // this reason.
     bool launchesStart = true;
     QString notStartedReason = QStringLiteral("開くプログラムが見つかりません。");
-    QString launchResult() const { return launchesStart ? QString() : notStartedReason; }
-    QString showHelp(int context) override {
+    bool launchResult(QString* reason) const {
+        if (!launchesStart && reason)
+            *reason = notStartedReason;
+        return launchesStart;
+    }
+    bool showHelp(int context, QString* reason) override {
         helpRequests.append(context);
-        return launchResult();
+        return launchResult(reason);
     }
     bool startProgram(const QString& program, const QString& argument) override {
         startedPrograms.append(program + u'|' + argument);
         return launchesStart;
     }
-    QString openWithDesktop(const QString& path, DesktopTarget) override {
+    bool openWithDesktop(const QString& path, DesktopTarget, QString* reason) override {
         openedWithDesktop.append(path);
-        return launchResult();
+        return launchResult(reason);
     }
     qint64 memoryBytes() override { return memory; }
     std::optional<bool> numLockOn() override { return numLock; }
     void watchNumLock(std::function<void()> onChange) override { numLockWatcher = std::move(onChange); }
-    QString openUrl(const QUrl& url) override {
+    bool openUrl(const QUrl& url, QString* reason) override {
         openedUrls.append(url);
-        return launchResult();
+        return launchResult(reason);
     }
     void readClipboard(QObject* context, std::function<void(const ClipboardContent&)> done) override;
     // Pastes: a scripted answer (nothing: the read failed), else the in-process clipboard's text. Held
@@ -130,19 +134,25 @@ public:
     QString grabFailure;
     std::function<void()> globalKeyPressed;
     // A change of the layout, told with globalKeyChanged().
-    std::function<void(const QString&)> globalKeyChanged;
-    QString grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
-                          std::function<void(const QString&)> changed) override {
+    std::function<void(bool taken, const QString& problem)> globalKeyChanged;
+    bool grabGlobalKey(QKeyCombination key, std::function<void()> pressed,
+                       std::function<void(bool, const QString&)> changed, QString* reason) override {
         grabbedKeys.append(key);
-        globalKeyPressed = grabFailure.isEmpty() ? std::move(pressed) : nullptr;
-        globalKeyChanged = grabFailure.isEmpty() ? std::move(changed) : nullptr;
-        return grabFailure;
+        const bool taken = grabFailure.isEmpty();
+        globalKeyPressed = taken ? std::move(pressed) : nullptr;
+        globalKeyChanged = taken ? std::move(changed) : nullptr;
+        if (!taken && reason)
+            *reason = grabFailure;
+        return taken;
     }
     // Keys another program holds, as probeGlobalKey says of them.
     QList<QKeyCombination> keysTakenElsewhere;
-    QString probeGlobalKey(QKeyCombination key) override {
-        return keysTakenElsewhere.contains(key) ? QStringLiteral("他のプログラムがこのキーを使っています。")
-                                                : QString();
+    bool probeGlobalKey(QKeyCombination key, QString* reason) override {
+        if (!keysTakenElsewhere.contains(key))
+            return true;
+        if (reason)
+            *reason = QStringLiteral("他のプログラムがこのキーを使っています。");
+        return false;
     }
 };
 

@@ -298,16 +298,19 @@ TEST_F(ProfileSave, SettingsThatAreNoPlainSettingsFileAreNeitherReadNorReplaced)
     for (const QString& target : {toZero, pipe, huge}) {
         ProfileFile profile = ProfileFile::load(target);
         EXPECT_FALSE(profile.exists()) << target.toStdString();
-        EXPECT_FALSE(profile.readError().isEmpty()) << target.toStdString();
+        QString readReason;
+        EXPECT_TRUE(profile.readFailed(&readReason)) << target.toStdString();
         EXPECT_EQ(profile.readString(u"fC", u"A_L", u"20"), u"20"_s);
         profile.writeString(u"fC", u"A_L", u"5");
         QString reason;
         EXPECT_FALSE(profile.save(target, &reason)) << target.toStdString();
-        EXPECT_EQ(reason, profile.readError());
+        EXPECT_EQ(reason, readReason);
     }
     EXPECT_TRUE(QFileInfo(toZero).isSymLink());
     EXPECT_EQ(QFileInfo(huge).size(), SettingsFileSizeLimit + 1);
-    EXPECT_EQ(ProfileFile::load(toZero).readError(), u"デバイスであり、通常のファイルではありません"_s);
+    QString reason;
+    EXPECT_TRUE(ProfileFile::load(toZero).readFailed(&reason));
+    EXPECT_EQ(reason, u"デバイスであり、通常のファイルではありません"_s);
 }
 
 } // namespace

@@ -121,8 +121,8 @@ TEST_F(FakeDesktop, ADoubleClickedWebAddressReachesTheBrowserAndALocalNameDoesNo
 TEST_F(FakeDesktop, ThePlatformHandsOnlyWebAddressesToTheBrowser) {
     for (const QUrl& url : {QUrl::fromLocalFile(u"/etc/passwd"_s), QUrl(u"httpfoo"_s), QUrl(u"http:foo"_s),
                             QUrl(u"javascript:alert(1)"_s), QUrl(u"ftp://example.com/"_s)})
-        EXPECT_EQ(linux.openUrl(url), QString()) << url.toString().toStdString();
-    EXPECT_EQ(linux.openUrl(QUrl(u"http://example.com/x"_s)), QString());
+        EXPECT_TRUE(linux.openUrl(url)) << url.toString().toStdString();
+    EXPECT_TRUE(linux.openUrl(QUrl(u"http://example.com/x"_s)));
     EXPECT_TRUE(waitFor([] { return !started().isEmpty(); }, 3000));
     EXPECT_EQ(started(), QStringList{u"browser http://example.com/x"_s})
         << started().join(u' ').toStdString();
